@@ -1,0 +1,329 @@
+"""End-to-end harness: real processes, a real window, real input.
+
+A Scenario starts what a test needs -- a private Xvfb display, the embedded
+Prosody, the fleet lab -- and runs the console in a sandbox of its own
+(XDG_CONFIG_HOME, XDG_RUNTIME_DIR, installation settings). The console's test
+probe (TOLVO_TEST_PROBE) tells where an item with a given objectName is on the
+screen; clicks and keys are sent through the X server with xdotool, as an
+operator's would be. Everything is stopped and removed when the scenario ends.
+"""
+
+import configparser
+import glob
+import json
+import os
+import shutil
+import signal
+import socket
+import sqlite3
+import subprocess
+import tempfile
+import time
+
+BUILD_DIR = os.environ.get("TOLVO_BUILD_DIR", os.path.join(os.path.dirname(__file__), "..", "..", "build"))
+SOURCE_DIR = os.environ.get("TOLVO_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
+BIN_DIR = os.path.join(BUILD_DIR, "bin")
+CONSOLE = os.path.join(BIN_DIR, "tolvo-console")
+FLEET_LAB = os.path.join(BIN_DIR, "tolvo-fleet-lab")
+DEPLOY = os.path.join(SOURCE_DIR, "deploy")
+
+
+def free_port():
+    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def wait_until(predicate, timeout=20.0, interval=0.1, what="condition"):
+    deadline = time.monotonic() + timeout
+    last = None
+    while time.monotonic() < deadline:
+        last = predicate()
+        if last:
+            return last
+        time.sleep(interval)
+    raise TimeoutError("timed out after %.1fs waiting for %s" % (timeout, what))
+
+
+def wait_for_port(port, timeout=15.0):
+    def is_open():
+        try:
+            with socket.create_connection(("127.0.0.1", port), timeout=0.2):
+                return True
+        except OSError:
+            return False
+    wait_until(is_open, timeout, what="port %d" % port)
+
+
+class Image:
+    """A screenshot's pixels, decoded by ImageMagick into plain RGB bytes."""
+
+    def __init__(self, path):
+        size = subprocess.run(["identify", "-format", "%w %h", path], check=True,
+                              capture_output=True, text=True).stdout.split()
+        self.width, self.height = int(size[0]), int(size[1])
+        self.data = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True,
+                                   capture_output=True).stdout
+
+    def pixel(self, x, y):
+        o = (y * self.width + x) * 3
+        return tuple(self.data[o:o + 3])
+
+
+class Probe:
+    def __init__(self, path):
+        self.path = path
+        self.sock = None
+
+    def _connect(self):
+        if self.sock is None:
+            self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            self.sock.connect(self.path)
+            self.reader = self.sock.makefile("rb")
+
+    def ask(self, **request):
+        self._connect()
+        self.sock.sendall(json.dumps(request).encode() + b"\n")
+        line = self.reader.readline()
+        if not line:
+            raise ConnectionError("the console closed the probe connection")
+        return json.loads(line)
+
+    def close(self):
+        if self.sock:
+            self.sock.close()
+            self.sock = None
+
+
+class Console:
+    def __init__(self, scenario, process, probe_path):
+        self.scenario = scenario
+        self.process = process
+        self.probe = Probe(probe_path)
+
+    # --- looking ---
+    def wait_ready(self, timeout=30.0):
+        wait_until(lambda: os.path.exists(self.probe.path) or self.process.poll() is not None,
+                   timeout, what="the console's probe")
+        if self.process.poll() is not None:
+            raise RuntimeError("the console ended early with %s" % self.process.returncode)
+        wait_until(lambda: any(w["visible"] for w in self.probe.ask(cmd="windows")["windows"]),
+                   timeout, what="a visible window")
+
+    def find(self, name):
+        items = self.probe.ask(cmd="find", name=name)["items"]
+        return items[0] if items else None
+
+    def wait_visible(self, name, timeout=20.0):
+        return wait_until(lambda: (lambda i: i if i and i.get("visible") else None)(self.find(name)),
+                          timeout, what="item %s to be visible" % name)
+
+    def get(self, name, prop):
+        answer = self.probe.ask(cmd="get", name=name, property=prop)
+        if not answer["ok"]:
+            raise KeyError(answer["error"])
+        return answer["value"]
+
+    def windows(self):
+        return self.probe.ask(cmd="windows")["windows"]
+
+    def grab(self, filename="window.png", window=None):
+        path = os.path.join(self.scenario.dir, filename)
+        request = dict(cmd="grab", path=path)
+        if window:
+            request["name"] = window
+        answer = self.probe.ask(**request)
+        if not answer["ok"]:
+            raise RuntimeError(answer["error"])
+        return Image(path)
+
+    def screenshot(self, filename="screen.png"):
+        """The whole X screen, as the operator would see it."""
+        path = os.path.join(self.scenario.dir, filename)
+        subprocess.run(["import", "-window", "root", path], env=self.scenario.x_env(), check=True)
+        return path
+
+    # --- acting (real X input) ---
+    def click(self, name, button=1, dx=None, dy=None):
+        item = self.wait_visible(name)
+        x = item["x"] + (dx if dx is not None else item["w"] // 2)
+        y = item["y"] + (dy if dy is not None else item["h"] // 2)
+        self.scenario.xdotool("mousemove", "--sync", str(x), str(y))
+        self.scenario.xdotool("click", str(button))
+
+    def type_text(self, text):
+        self.scenario.xdotool("type", "--delay", "20", text)
+
+    def key(self, *keys):
+        self.scenario.xdotool("key", *keys)
+
+    # --- ending ---
+    def wait_exit(self, timeout=20.0):
+        return self.process.wait(timeout=timeout)
+
+    def stop(self):
+        self.probe.close()
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
+class Scenario:
+    """One isolated run. Use as a context manager."""
+
+    def __init__(self, name="scenario", keep=False):
+        self.name = name
+        self.keep = keep or bool(os.environ.get("TOLVO_KEEP_SCENARIO"))
+        self.dir = tempfile.mkdtemp(prefix="tolvo-%s-" % name)
+        self.config_home = os.path.join(self.dir, "config")
+        self.runtime_dir = os.path.join(self.dir, "runtime")
+        os.makedirs(self.config_home)
+        os.makedirs(self.runtime_dir, mode=0o700)
+        self.settings_path = os.path.join(self.dir, "tolvo.ini")
+        self.processes = []
+        self.display = None
+        self.xmpp_port = None
+        self.consoles = []
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, exc_type, exc, tb):
+        self.close(failed=exc_type is not None)
+        return False
+
+    # --- paths ---
+    @property
+    def storage_root(self):
+        return os.path.join(self.config_home, "tolvo-console")
+
+    def log_text(self):
+        text = ""
+        for path in sorted(glob.glob(os.path.join(self.storage_root, "Log", "tolvo_pc_log*.log"))):
+            with open(path, "rb") as f:
+                text += f.read().decode("utf-8", "replace")
+        return text
+
+    def database(self):
+        """The interface's local database, found by its version as the console finds it."""
+        for ini in sorted(glob.glob(os.path.join(self.storage_root, "Databases", "*.ini")), key=str.lower):
+            parser = configparser.ConfigParser()
+            parser.read_string("[top]\n" + open(ini).read())
+            if parser["top"].get("version", "") == "1.0.6":
+                return sqlite3.connect(ini[:-4] + ".sqlite")
+        raise FileNotFoundError("no local database under " + self.storage_root)
+
+    # --- services ---
+    def env(self, **extra):
+        env = dict(os.environ)
+        env.update(XDG_CONFIG_HOME=self.config_home, XDG_RUNTIME_DIR=self.runtime_dir,
+                   TOLVO_SETTINGS=self.settings_path, LANG=env.get("LANG", "C.UTF-8"))
+        if self.display:
+            env["DISPLAY"] = self.display
+        if os.geteuid() == 0:
+            env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
+        env.pop("QT_QPA_PLATFORM", None)
+        env.update(extra)
+        return env
+
+    def x_env(self):
+        return self.env()
+
+    def spawn(self, args, log_name, **kwargs):
+        with open(os.path.join(self.dir, log_name), "wb") as log:
+            process = subprocess.Popen(args, stdout=log, stderr=subprocess.STDOUT, start_new_session=True,
+                                       **kwargs)
+        self.processes.append(process)
+        return process
+
+    def start_display(self, size="1920x1080x24"):
+        read_fd, write_fd = os.pipe()
+        self.spawn(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", size, "-nolisten", "tcp",
+                    "-noreset"], "xvfb.log", pass_fds=(write_fd,))
+        os.close(write_fd)
+        with os.fdopen(read_fd) as f:
+            number = f.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + number
+        return self.display
+
+    def write_settings(self, **groups):
+        """Embedded-default settings, with groups={key: value} overriding or adding values."""
+        port = self.xmpp_port or free_port()
+        if not os.path.exists(self.settings_path):
+            subprocess.run([os.path.join(DEPLOY, "embedded-settings"), self.settings_path, str(port)], check=True)
+        parser = configparser.ConfigParser(interpolation=None)
+        parser.optionxform = str
+        parser.read(self.settings_path)
+        for group, values in groups.items():
+            if not parser.has_section(group):
+                parser.add_section(group)
+            for key, value in values.items():
+                parser[group][key] = str(value)
+        with open(self.settings_path, "w") as f:
+            parser.write(f)
+
+    def settings(self):
+        parser = configparser.ConfigParser(interpolation=None)
+        parser.optionxform = str
+        parser.read(self.settings_path)
+        return parser
+
+    def start_prosody(self):
+        self.xmpp_port = free_port()
+        self.write_settings(xmpp={"port": self.xmpp_port})
+        self.spawn([os.path.join(DEPLOY, "prosody", "tolvo-prosody"), os.path.join(self.dir, "prosody"),
+                    str(self.xmpp_port)], "prosody.out")
+        wait_for_port(self.xmpp_port)
+        return self.xmpp_port
+
+    def start_fleet_lab(self, fleet_file, *extra_args):
+        if not os.path.exists(self.settings_path):
+            self.write_settings()
+        return self.spawn([FLEET_LAB, "--settings", self.settings_path, "--fleet", fleet_file,
+                           "--state", os.path.join(self.dir, "fleet-lab")] + list(extra_args), "fleet-lab.log",
+                          env=self.env())
+
+    def start_console(self, *args, wait=True, **env):
+        if not os.path.exists(self.settings_path):
+            self.write_settings()
+        if not self.display:
+            self.start_display()
+        number = len(self.consoles)
+        probe = os.path.join(self.runtime_dir, "probe-%d.sock" % number)
+        process = self.spawn([CONSOLE] + list(args), "console-%d.log" % number,
+                             env=self.env(TOLVO_TEST_PROBE=probe, **env))
+        console = Console(self, process, probe)
+        self.consoles.append(console)
+        if wait:
+            console.wait_ready()
+        return console
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool"] + list(args), env=self.x_env(), check=True)
+
+    # --- ending ---
+    def close(self, failed=False):
+        for console in self.consoles:
+            console.probe.close()
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                try:
+                    os.killpg(process.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+        for process in reversed(self.processes):
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                os.killpg(process.pid, signal.SIGKILL)
+                process.wait()
+        if failed or self.keep:
+            print("scenario files kept in", self.dir)
+        else:
+            shutil.rmtree(self.dir, ignore_errors=True)
