@@ -31,6 +31,7 @@ TestCase {
         property string talkFetchConnectId: ""
         property string talkFetchEmotionsId: ""
         property string talkDownloadId: ""
+        property string talkDownloadPath: ""
         property string talkSyncSn: ""
         property string talkSyncDownloadId: ""
         property var stored: []
@@ -48,6 +49,7 @@ TestCase {
         function getRobotCloud(sn) { return Dispatcher.getRobotCloud(sn) }
         function storeRobotValue(sn, column, value) { stored.push([sn, column, value]) }
         function updateRobotPageByStatus() { robotPageUpdates += 1 }
+        function askUserManagement() {}
         function isRobotWatched(sn) { return false }
         function isMapViewShowing() { return false }
     }
@@ -75,6 +77,7 @@ TestCase {
         property var downloads: []
         function checkNetworkStatus() { networkChecks += 1 }
         function downloadFile(id, url) { downloads.push([id, url]) }
+        function getTempFilePath(url) { return "/tmp/TempData/" + url.substring(url.lastIndexOf("/") + 1) }
     }
 
     QtObject {
@@ -428,6 +431,16 @@ TestCase {
         compare(Dispatcher.sendFailureText("x ", data.code), data.text)
     }
 
+    function test_release_of_a_departed_robot_fails_quietly() {
+        Dispatcher.onChannelUserLeaved(robotA, 0)
+        compare(agoraSigEngine.sent.length, 2)
+        agoraSigEngine.sent.forEach(m => Dispatcher.onMessageSendError(m.id, 401))
+        compare(tolvoMsgBox.shown, 0)
+        compare(Object.keys(agoraSigEngine.descriptions).length, 0)
+        Dispatcher.onMessageSendError(agoraSigEngine.sent[1].id, 401)
+        compare(tolvoMsgBox.shown, 1, "only the first failure of an identifier is expected")
+    }
+
     function test_lookups() {
         gRbts.setProperty(0, "msg_encrypt", 1)
         gRbts.setProperty(0, "cloud", "aliyun")
@@ -533,6 +546,7 @@ TestCase {
             compare(tolvoHttpAdm.downloads.length, 1)
             compare(tolvoHttpAdm.downloads[0][1], "https://cdn.tolvo.test/qa.json")
             compare(mainWindow.talkDownloadId, tolvoHttpAdm.downloads[0][0])
+            compare(mainWindow.talkDownloadPath, "/tmp/TempData/qa.json")
             compare(mainWindow.emotionProgressing, true)
         } else {
             compare([tolvoMsgBox.title, tolvoMsgBox.content], ["Getting local Q&A", data.box])

@@ -185,8 +185,11 @@ function onRobotStatus(sn, status) {
     }
     gRbts.setProperty(i, "sortIndicator", sortIndicatorOf(status))
     if (sn === mainWindow.tolvoSn && mainWindow.tolvoStatus !== status) {
+        var cameOnline = mainWindow.tolvoStatus === "offline"
         mainWindow.tolvoStatus = status
         mainWindow.updateRobotPageByStatus()
+        if (cameOnline)
+            mainWindow.askUserManagement()
     }
     if (status === "offline" && mainWindow.currentConnectedSn === sn)
         mainWindow.currentConnectedSn = ""
@@ -236,14 +239,18 @@ function onChannelUserJoined(account, uid) {
     Tolvo.jsonRequestRobotStatus(account)
 }
 
-// A robot that left is released, so that it comes back free.
+// Messages that cannot be delivered, whose failure tells the operator nothing.
+var expectedFailures = ({})
+
+// A robot that left is released, so that it comes back free. It is gone, so
+// these two messages time out; that is no news for the operator.
 function onChannelUserLeaved(account, uid) {
     var i = indexOfRobot(account)
     if (i < 0)
         return
     gRbts.setProperty(i, "agoraRtcUUid", 0)
-    Tolvo.jsonRequestResetRobot(account)
-    Tolvo.jsonRequestDisconnectRobot(account)
+    expectedFailures[Tolvo.jsonRequestResetRobot(account)] = true
+    expectedFailures[Tolvo.jsonRequestDisconnectRobot(account)] = true
     mainWindow.robotStatus(account, "offline")
 }
 
@@ -467,7 +474,9 @@ function sendFailureText(description, code) {
 function onMessageSendError(messageID, ecode) {
     var description = agoraSigEngine.getMsgType(messageID)
     agoraSigEngine.removeMsg(messageID)
-    if (Number(ecode) === 0)
+    var expected = expectedFailures[messageID] === true
+    delete expectedFailures[messageID]
+    if (Number(ecode) === 0 || expected)
         return
     tolvoMsgBox.show(qsTr("Notice") + tolvoTranslator.emptyString, sendFailureText(description, ecode))
 }
@@ -580,6 +589,7 @@ function continueTalkFetchAfterList(sn, content) {
         "uploading": qsTr("The robot is uploading data, please try again later")
     }
     if (content.result === "success") {
+        mainWindow.talkDownloadPath = tolvoHttpAdm.getTempFilePath(String(content.file_url))
         mainWindow.talkDownloadId = Tolvo.downloadFile(String(content.file_url))
         talkDownloadTimer.restart()
     } else {
