@@ -1,4 +1,5 @@
 #include "app/CrashHandler.h"
+#include "app/InstallationLinks.h"
 #include "app/QTolvoCtrlApp.h"
 #include "app/TestProbe.h"
 #include "app/TolvoPathAdm.h"
@@ -53,6 +54,8 @@ int main(int argc, char *argv[])
         context->setContextProperty("tolvoApp", &app);
         context->setContextProperty("tolvoPathAdm", TolvoPathAdm::getInstance());
         context->setContextProperty("storagePath", QUrl::fromLocalFile(TolvoPathAdm::storageRoot()).toString());
+        // Beyond the console's published services: the vendor web addresses of the installation.
+        context->setContextProperty("installationLinks", new InstallationLinks(&app));
 
         engine.load(QUrl(QStringLiteral("qrc:/ui/main.qml")));
         TestProbe::startIfRequested(&app);
