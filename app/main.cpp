@@ -1,7 +1,9 @@
 #include "app/CrashHandler.h"
 #include "app/QTolvoCtrlApp.h"
 #include "app/TestProbe.h"
+#include "app/TolvoDBAdm.h"
 #include "app/TolvoPathAdm.h"
+#include "app/TolvoTranslator.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -45,6 +47,10 @@ int main(int argc, char *argv[])
     font.setFamily(applicationFontFamily());
     QApplication::setFont(font);
 
+    // Before the engine exists, so that the first texts shown are translated.
+    const QString language = TolvoDBAdm::getInstance()->getAppLanguage();
+    TolvoTranslator::getInstance()->installTranslator(language);
+
     int exitCode = 0;
     {
         QQmlApplicationEngine engine;
@@ -53,6 +59,8 @@ int main(int argc, char *argv[])
         context->setContextProperty("tolvoApp", &app);
         context->setContextProperty("tolvoPathAdm", TolvoPathAdm::getInstance());
         context->setContextProperty("storagePath", QUrl::fromLocalFile(TolvoPathAdm::storageRoot()).toString());
+        context->setContextProperty("tolvoTranslator", TolvoTranslator::getInstance());
+        context->setContextProperty("tolvoDBAdm", TolvoDBAdm::getInstance());
 
         engine.load(QUrl(QStringLiteral("qrc:/ui/main.qml")));
         TestProbe::startIfRequested(&app);
