@@ -2,11 +2,14 @@
 #include "app/QTolvoCtrlApp.h"
 #include "app/TestProbe.h"
 #include "app/TolvoPathAdm.h"
+#include "content/FileCopierAdm.h"
+#include "content/SortFilterProxyModel.h"
 
 #include <QFont>
 #include <QFontDatabase>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QtQml>
 #include <QUrl>
 #include <QtWebEngine>
 
@@ -45,6 +48,8 @@ int main(int argc, char *argv[])
     font.setFamily(applicationFontFamily());
     QApplication::setFont(font);
 
+    qmlRegisterType<SortFilterProxyModel>("SortFilterProxyModel", 1, 0, "SortFilterProxyModel");
+
     int exitCode = 0;
     {
         QQmlApplicationEngine engine;
@@ -53,6 +58,7 @@ int main(int argc, char *argv[])
         context->setContextProperty("tolvoApp", &app);
         context->setContextProperty("tolvoPathAdm", TolvoPathAdm::getInstance());
         context->setContextProperty("storagePath", QUrl::fromLocalFile(TolvoPathAdm::storageRoot()).toString());
+        context->setContextProperty("fileCopierAdm", new FileCopierAdm(&app));
 
         engine.load(QUrl(QStringLiteral("qrc:/ui/main.qml")));
         TestProbe::startIfRequested(&app);
