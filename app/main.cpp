@@ -4,11 +4,14 @@
 #include "app/TolvoDBAdm.h"
 #include "app/TolvoPathAdm.h"
 #include "app/TolvoTranslator.h"
+#include "content/FileCopierAdm.h"
+#include "content/SortFilterProxyModel.h"
 
 #include <QFont>
 #include <QFontDatabase>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QtQml>
 #include <QUrl>
 #include <QtWebEngine>
 
@@ -51,6 +54,8 @@ int main(int argc, char *argv[])
     const QString language = TolvoDBAdm::getInstance()->getAppLanguage();
     TolvoTranslator::getInstance()->installTranslator(language);
 
+    qmlRegisterType<SortFilterProxyModel>("SortFilterProxyModel", 1, 0, "SortFilterProxyModel");
+
     int exitCode = 0;
     {
         QQmlApplicationEngine engine;
@@ -61,6 +66,7 @@ int main(int argc, char *argv[])
         context->setContextProperty("storagePath", QUrl::fromLocalFile(TolvoPathAdm::storageRoot()).toString());
         context->setContextProperty("tolvoTranslator", TolvoTranslator::getInstance());
         context->setContextProperty("tolvoDBAdm", TolvoDBAdm::getInstance());
+        context->setContextProperty("fileCopierAdm", new FileCopierAdm(&app));
 
         engine.load(QUrl(QStringLiteral("qrc:/ui/main.qml")));
         TestProbe::startIfRequested(&app);
