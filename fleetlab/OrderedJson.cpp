@@ -1,7 +1,5 @@
 #include "fleetlab/OrderedJson.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QSet>
 #include <cmath>
 
@@ -27,29 +25,6 @@ OrderedJson OrderedJson::object(const QVector<Member> &members)
     for (const Member &m : members)
         v.set(m.first, m.second);
     return v;
-}
-
-OrderedJson OrderedJson::fromQt(const QJsonValue &value)
-{
-    switch (value.type()) {
-    case QJsonValue::Bool: return OrderedJson(value.toBool());
-    case QJsonValue::Double: return OrderedJson(value.toDouble());
-    case QJsonValue::String: return OrderedJson(value.toString());
-    case QJsonValue::Array: {
-        OrderedJson a = array();
-        for (const QJsonValue &item : value.toArray())
-            a.append(fromQt(item));
-        return a;
-    }
-    case QJsonValue::Object: {
-        OrderedJson o = object();
-        const QJsonObject obj = value.toObject();
-        for (auto it = obj.begin(); it != obj.end(); ++it)
-            o.set(it.key(), fromQt(it.value()));
-        return o;
-    }
-    default: return OrderedJson();
-    }
 }
 
 QStringList OrderedJson::memberNames() const
@@ -99,28 +74,6 @@ OrderedJson &OrderedJson::append(const OrderedJson &item)
     m_kind = Array;
     m_items.append(item);
     return *this;
-}
-
-QJsonValue OrderedJson::toQt() const
-{
-    switch (m_kind) {
-    case Bool: return m_bool;
-    case Number: return m_number;
-    case Text: return m_text;
-    case Array: {
-        QJsonArray a;
-        for (const OrderedJson &item : m_items)
-            a.append(item.toQt());
-        return a;
-    }
-    case Object: {
-        QJsonObject o;
-        for (const Member &m : m_members)
-            o.insert(m.first, m.second.toQt());
-        return o;
-    }
-    default: return QJsonValue();
-    }
 }
 
 QString OrderedJson::kindName(Kind kind)

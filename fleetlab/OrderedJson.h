@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QJsonValue>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <memory>
 
@@ -24,8 +24,6 @@ public:
     OrderedJson(const char *value);
     static OrderedJson array(const QVector<OrderedJson> &items = {});
     static OrderedJson object(const QVector<Member> &members = {});
-    // A value of Qt's own JSON (whose objects carry no order of their own).
-    static OrderedJson fromQt(const QJsonValue &value);
 
     // Parses one JSON text (RFC 8259). On failure returns a null value and
     // sets *error; a repeated member name in an object is a failure too.
@@ -54,7 +52,6 @@ public:
     OrderedJson &set(const QString &name, const OrderedJson &value);
     OrderedJson &append(const OrderedJson &item);
 
-    QJsonValue toQt() const;
     // Compact JSON text, members in their order.
     QString toText() const;
     static QString kindName(Kind kind);

@@ -96,7 +96,6 @@ SimulatedRobot::SimulatedRobot(const RobotConfig &config, const LabSettings &set
         emit stateChanged();
     });
     connect(m_link, &XmppLink::occupantLeft, this, [this](const QString &account) {
-        emit occupantLeft(account);
         if (account == m_lockedBy && !m_lockSimulated)
             releaseLock(QStringLiteral("the controlling console left the room"));
     });

@@ -57,7 +57,6 @@ public:
     // when the link fails.
     void switchOn();
     void switchOff();
-    bool isSwitchedOn() const { return m_switchedOn; }
     bool isOnline() const;
     bool hasOccupant(const QString &account) const;
 
@@ -105,7 +104,6 @@ signals:
     void performanceReset();
     // Switched off or lost: every activity stops.
     void wentOffline();
-    void occupantLeft(const QString &account);
 
 private:
     struct Route

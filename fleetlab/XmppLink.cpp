@@ -220,7 +220,6 @@ void XmppLink::joinRoom(const QString &room)
 {
     if (m_inRoom || m_joining)
         leaveRoom();
-    m_room = room;
     m_roomJid = XmppAddress::escape(room) + QLatin1Char('@') + m_server.roomService;
     m_occupants.clear();
     m_joining = true;
@@ -337,12 +336,12 @@ void XmppLink::onMessage(const QXmppMessage &message)
     emit chatReceived(XmppAddress::accountOf(from), message.body());
 }
 
-QString XmppLink::sendChat(const QString &account, const QString &body)
+QString XmppLink::sendChat(const QString &account, const QString &body, const QString &id)
 {
     if (m_phase != Phase::LoggedIn)
         return QString();
     QXmppMessage message;
-    message.setId(newId());
+    message.setId(id.isEmpty() ? newId() : id);
     message.setTo(XmppAddress::bareJid(account, m_server.domain));
     message.setType(QXmppMessage::Chat);
     message.setBody(body);

@@ -29,7 +29,6 @@ public:
     QString account() const { return m_account; }
     bool isLoggedIn() const { return m_phase == Phase::LoggedIn; }
     bool isInRoom() const { return m_inRoom; }
-    QString room() const { return m_room; }
     QStringList occupants() const;
     bool hasOccupant(const QString &account) const { return m_occupants.contains(account); }
 
@@ -39,9 +38,9 @@ public:
     void joinRoom(const QString &room);
     void leaveRoom();
 
-    // Sends BODY to ACCOUNT with a receipt request; returns the stanza id, or
-    // the empty text when not logged in.
-    QString sendChat(const QString &account, const QString &body);
+    // Sends BODY to ACCOUNT with a receipt request under the stanza id ID (a
+    // fresh one when empty); returns the id, or the empty text when not logged in.
+    QString sendChat(const QString &account, const QString &body, const QString &id = QString());
     bool sendGroupchat(const QString &body);
 
     // A fresh message identifier: 32 upper-case hexadecimal digits.
@@ -83,7 +82,6 @@ private:
     Phase m_phase = Phase::Idle;
     bool m_registrationTried = false;
     int m_lostCode = 102;
-    QString m_room;
     QString m_roomJid;
     bool m_joining = false;
     bool m_inRoom = false;

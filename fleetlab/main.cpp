@@ -28,7 +28,7 @@ void onSignal(int)
     [[maybe_unused]] const ssize_t n = ::write(signalPipe[0], &c, 1);
 }
 
-void printBanner(const FleetConfig &fleet, const LabSettings &settings)
+void printBanner(const FleetConfig &fleet, const LabSettings &settings, quint16 controlPort)
 {
     QTextStream out(stdout);
     QStringList companies;
@@ -49,6 +49,8 @@ void printBanner(const FleetConfig &fleet, const LabSettings &settings)
             notes << QStringLiteral("enciphered messages");
         if (!r.hasBattery)
             notes << QStringLiteral("no battery");
+        else if (r.batteryLevel <= 20)
+            notes << QStringLiteral("battery %1%").arg(r.batteryLevel);
         if (!r.lockedBy.isEmpty())
             notes << QStringLiteral("held by another console");
         if (!r.statusCode.isEmpty())
@@ -59,6 +61,8 @@ void printBanner(const FleetConfig &fleet, const LabSettings &settings)
                    .arg(r.name, notes.join(QStringLiteral(", ")));
     }
     out << "\n";
+    if (controlPort)
+        out << "Control interface: http://127.0.0.1:" << controlPort << "/robots\n\n";
     out.flush();
 }
 
@@ -154,7 +158,7 @@ int main(int argc, char *argv[])
     std::signal(SIGINT, onSignal);
 
     if (banner)
-        printBanner(fleetConfig, settings);
+        printBanner(fleetConfig, settings, control.port());
     int online = 0;
     QObject::connect(&fleet, &Fleet::robotOnline, &app, [&](SimulatedRobot *robot) {
         if (banner) {
