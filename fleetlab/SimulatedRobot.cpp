@@ -13,6 +13,8 @@ const QString SimulatedRobot::idleStatus = QStringLiteral("1");
 
 namespace {
 constexpr int reconnectDelayMs = 3000;
+// A join is refused while the room's creator has not yet unlocked it.
+constexpr int rejoinDelayMs = 1000;
 constexpr int keptMessages = 200;
 const QString appTitle = QStringLiteral("request_other_apk_command");
 
@@ -72,10 +74,18 @@ SimulatedRobot::SimulatedRobot(const RobotConfig &config, const LabSettings &set
         scheduleReconnect();
     });
     connect(m_link, &XmppLink::loggedOut, this, [this](int code) {
-        if (m_switchedOn)
-            qWarning().noquote() << sn() << "lost its session, code" << code;
         emit wentOffline();
         emit stateChanged();
+        if (!m_switchedOn)
+            return;
+        if (code == 103) {
+            // Another login of this serial number took over; taking it back
+            // would only start a tug of war between the two.
+            qWarning().noquote() << sn() << "was replaced by another login of the same serial number; it stays offline";
+            switchOff();
+            return;
+        }
+        qWarning().noquote() << sn() << "lost its session, code" << code;
         scheduleReconnect();
     });
     connect(m_link, &XmppLink::roomJoined, this, [this](const QStringList &occupants) {
@@ -85,7 +95,7 @@ SimulatedRobot::SimulatedRobot(const RobotConfig &config, const LabSettings &set
     });
     connect(m_link, &XmppLink::roomJoinFailed, this, [this](int code) {
         qWarning().noquote() << sn() << "could not join the room of" << m_config.company << "code" << code;
-        QTimer::singleShot(reconnectDelayMs, this, [this] {
+        QTimer::singleShot(rejoinDelayMs, this, [this] {
             if (m_switchedOn && m_link->isLoggedIn() && !m_link->isInRoom())
                 m_link->joinRoom(m_config.company);
         });
@@ -380,15 +390,15 @@ void SimulatedRobot::dispatch(const RobotRequest &request, const QStringList &pr
         qInfo().noquote() << sn() << "does not simulate" << key << "yet; no answer";
         return;
     }
-    if (route->access != RequestAccess::Anyone && !m_bound) {
-        reply(request, QStringLiteral("fail_not_bound"));
-        return;
-    }
-    if (route->access == RequestAccess::Controller && m_lockedBy != request.sender) {
-        reply(request, m_lockedBy.isEmpty() ? QStringLiteral("fail_not_connect") : QStringLiteral("fail_locked"));
-        return;
-    }
-    route->handler(request);
+    QString refusal;
+    if (route->access != RequestAccess::Anyone && !m_bound)
+        refusal = QStringLiteral("fail_not_bound");
+    else if (route->access == RequestAccess::Controller && m_lockedBy != request.sender)
+        refusal = m_lockedBy.isEmpty() ? QStringLiteral("fail_not_connect") : QStringLiteral("fail_locked");
+    if (refusal.isEmpty())
+        route->handler(request);
+    else if (isRequest)
+        reply(request, refusal);
 }
 
 QJsonObject SimulatedRobot::describe() const

@@ -131,7 +131,7 @@ int main(int argc, char *argv[])
             return 2;
         }
         if (!control.listen(quint16(port), &error)) {
-            qCritical().noquote() << "cannot open the control interface on 127.0.0.1:" << port << error;
+            qCritical().noquote() << QStringLiteral("cannot open the control interface on 127.0.0.1:%1: %2").arg(port).arg(error);
             return 2;
         }
         qInfo().noquote() << QStringLiteral("control interface on http://127.0.0.1:%1/").arg(control.port());

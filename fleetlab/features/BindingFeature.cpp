@@ -14,7 +14,7 @@ BindingFeature::BindingFeature(SimulatedRobot *robot) : RobotFeature(robot)
                   [this](const RobotRequest &r) { connectConsole(r); });
     robot->handle(QStringLiteral("request_disconnect_robot"), RequestAccess::Bound,
                   [this](const RobotRequest &r) { disconnectConsole(r); });
-    robot->handle(QStringLiteral("response_controler_status"), RequestAccess::Bound,
+    robot->handle(QStringLiteral("response_controler_status"), RequestAccess::Anyone,
                   [this](const RobotRequest &r) { controllerAnswered(r); });
 
     connect(&m_ping, &QTimer::timeout, this, &BindingFeature::pingController);

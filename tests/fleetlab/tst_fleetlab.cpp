@@ -654,6 +654,19 @@ void FleetLabTest::settingsAndPower()
                  .textOf("result"),
              QStringLiteral("no_location_data"));
 
+    // Cancelled while searching, docking goes no further.
+    const QString cancelled = m_console->appRequest(lockSn, powerPackage, QStringLiteral("go_to_charge"));
+    QCOMPARE(m_console->waitReply(cancelled).content().value("status").number(), 2.0);
+    QCOMPARE(m_console->waitReply(m_console->appRequest(lockSn, powerPackage, QStringLiteral("cancel_charge")))
+                 .content()
+                 .textOf("result"),
+             QStringLiteral("success"));
+    QVERIFY(m_console->collectReplies(cancelled, 1, 600).isEmpty());
+    QCOMPARE(m_console->waitReply(m_console->appRequest(lockSn, powerPackage, QStringLiteral("cancel_charge")))
+                 .content()
+                 .textOf("result"),
+             QStringLiteral("fail_inner_error"));
+
     // Docking reports searching, docking and charging, then the robot powers off.
     QSignalSpy left(&m_console->link(), &XmppLink::occupantLeft);
     const QString charge = m_console->appRequest(lockSn, powerPackage, QStringLiteral("go_to_charge"));
