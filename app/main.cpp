@@ -2,12 +2,17 @@
 #include "app/InstallationLinks.h"
 #include "app/QTolvoCtrlApp.h"
 #include "app/TestProbe.h"
+#include "app/TolvoDBAdm.h"
 #include "app/TolvoPathAdm.h"
+#include "app/TolvoTranslator.h"
+#include "content/FileCopierAdm.h"
+#include "content/SortFilterProxyModel.h"
 
 #include <QFont>
 #include <QFontDatabase>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QtQml>
 #include <QUrl>
 #include <QtWebEngine>
 
@@ -46,6 +51,12 @@ int main(int argc, char *argv[])
     font.setFamily(applicationFontFamily());
     QApplication::setFont(font);
 
+    // Before the engine exists, so that the first texts shown are translated.
+    const QString language = TolvoDBAdm::getInstance()->getAppLanguage();
+    TolvoTranslator::getInstance()->installTranslator(language);
+
+    qmlRegisterType<SortFilterProxyModel>("SortFilterProxyModel", 1, 0, "SortFilterProxyModel");
+
     int exitCode = 0;
     {
         QQmlApplicationEngine engine;
@@ -54,6 +65,9 @@ int main(int argc, char *argv[])
         context->setContextProperty("tolvoApp", &app);
         context->setContextProperty("tolvoPathAdm", TolvoPathAdm::getInstance());
         context->setContextProperty("storagePath", QUrl::fromLocalFile(TolvoPathAdm::storageRoot()).toString());
+        context->setContextProperty("tolvoTranslator", TolvoTranslator::getInstance());
+        context->setContextProperty("tolvoDBAdm", TolvoDBAdm::getInstance());
+        context->setContextProperty("fileCopierAdm", new FileCopierAdm(&app));
         // Beyond the console's published services: the vendor web addresses of the installation.
         context->setContextProperty("installationLinks", new InstallationLinks(&app));
 
