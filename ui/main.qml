@@ -223,34 +223,90 @@ Window {
 
     // ------------------------------------------------------------ local database
 
+    // Opens and migrates the database; its session names the console's account.
     function openLocalStore() {
-        localStorage = LocalDb.openDatabase()
-        var appData = LocalDb.readAppData(localStorage)
-        tolvoPlayMode = appData.play_mode
-        if (appData.softwareversion)
-            softwareVersion = appData.softwareversion
-        return appData.tolvo_sn
+        var session = LocalDb.open({ "version": tolvoDBAdm.databaseVersion(),
+                                     "language": tolvoTranslator.getLanguage(),
+                                     "createUuid": function () { return tolvoApp.createUuid() } })
+        localStorage = session.db
+        tolvoPlayMode = session.playMode
+        if (session.error !== "")
+            tolvoMsgBox.show(qsTr("Local database") + tolvoTranslator.emptyString,
+                             qsTr("The console cannot open its local database: %1").arg(session.error)
+                             + tolvoTranslator.emptyString)
+        return session
     }
 
+    // A database row as a list entry: columns never written read as null.
+    function modelRow(row) {
+        var entry = {}
+        for (var column in row)
+            entry[column] = row[column] === null || row[column] === undefined ? "" : row[column]
+        return entry
+    }
+
+    // What robots report about themselves, kept for the next start.
+    readonly property var robotColumnsFromRobots: ["hardware_version", "has_battery", "user_enable_online"]
     function storeRobotValue(sn, column, value) {
-        LocalDb.updateRobotColumn(localStorage, sn, column, value)
+        if (localStorage === null || robotColumnsFromRobots.indexOf(column) < 0)
+            return
+        LocalDb.transaction(localStorage, function (tx) {
+            tx.executeSql("UPDATE robot SET " + column + " = ? WHERE sn = ?", [value, sn])
+        })
     }
 
     function storeSoftwareVersion() {
-        LocalDb.storeSoftwareVersion(localStorage, softwareVersion)
+        if (localStorage === null)
+            return
+        LocalDb.transaction(localStorage, function (tx) {
+            tx.executeSql("UPDATE appdata SET softwareversion = ?", [softwareVersion])
+        })
     }
 
     function fillRobotList(storedSn) {
         gRbts.clear()
-        var rows = LocalDb.readRobots(localStorage)
-        for (var i = 0; i < rows.length; ++i)
-            gRbts.append(Dispatcher.robotEntry(rows[i]))
-        var selected = storedSn && Dispatcher.indexOfRobot(storedSn) >= 0 ? storedSn
-                                                                          : (gRbts.count > 0 ? gRbts.get(0).sn : "")
-        tolvoSn = selected
+        if (localStorage !== null) {
+            var rows = LocalDb.robots(localStorage)
+            for (var i = 0; i < rows.length; ++i)
+                gRbts.append(Dispatcher.robotEntry(rows[i]))
+        }
+        var selected = storedSn !== "" && Dispatcher.indexOfRobot(storedSn) >= 0
+                ? storedSn : (gRbts.count > 0 ? gRbts.get(0).sn : "")
         tolvoStatus = "offline"
+        tolvoSn = selected
         updateRobotPageByStatus()
-        LocalDb.loadTypicalSettings(localStorage, greetListModel, adListModel, listModelTimer)
+    }
+
+    function fillTypicalSettings() {
+        greetListModel.clear()
+        adListModel.clear()
+        listModelTimer.clear()
+        if (localStorage === null)
+            return
+        LocalDb.greetings(localStorage).forEach(function (row) { greetListModel.append(modelRow(row)) })
+        LocalDb.advertisements(localStorage).forEach(function (ad) {
+            var entry = modelRow(ad)
+            entry.displays = ad.displays.map(modelRow)
+            adListModel.append(entry)
+        })
+        LocalDb.timers(localStorage).forEach(function (row) { listModelTimer.append(modelRow(row)) })
+    }
+
+    // A local Q&A entry as the screens hold it.
+    function localTalkEntry(row) {
+        var actions = [], commands = [], answers = []
+        for (var k = 1; k <= 10; ++k) {
+            if (row["action" + k])
+                actions.push({ "title": String(row["action" + k]), "name": String(row["action" + k]), "desc": "" })
+            if (row["command" + k])
+                commands.push({ "command": String(row["command" + k]) })
+            if (row["tts" + k])
+                answers.push({ "tts": String(row["tts" + k]) })
+        }
+        return { "name": String(row.name), "face": row.face ? String(row.face) : "",
+                 "face_image": row.face_image ? String(row.face_image) : "", "actionList": actions,
+                 "commandList": commands, "ttsList": answers, "downloadPercent": 100, "downloadId": "",
+                 "downloadStatus": "success" }
     }
 
     // ------------------------------------------------------------ start-up
@@ -271,18 +327,13 @@ Window {
         console.log("Service Host Url: " + orvHostRoot)
     }
 
-    // The console's account is made once; a stored company starts the login,
-    // none opens the company page.
-    function establishIdentity() {
-        var user = LocalDb.readUser(localStorage)
-        if (user === null) {
-            userName = "PC_" + tolvoApp.createUuid()
-            LocalDb.insertUser(localStorage, userName, "")
-            openCompanyPage(true)
+    // The account is made once with the database; a stored company starts the
+    // login, none opens the company page.
+    function establishIdentity(session) {
+        userName = session.userName
+        userCompany = session.userCompany
+        if (userName === "")
             return
-        }
-        userName = user.user
-        userCompany = user.company ? user.company : ""
         if (userCompany === "")
             openCompanyPage(true)
         else
@@ -309,11 +360,13 @@ Window {
     }
 
     Component.onCompleted: {
+        resetMainWindowPos()
         buildLanguages()
         readServiceHost()
-        var storedSn = openLocalStore()
-        establishIdentity()
-        fillRobotList(storedSn)
+        var session = openLocalStore()
+        establishIdentity(session)
+        fillRobotList(session.tolvoSn)
+        fillTypicalSettings()
         reloadJson()
         mapPageLoader.active = true
         syncPageLoader.active = true
@@ -332,8 +385,12 @@ Window {
         faceList.clear()
         localTalkListModel.clear()
         quickTalkListModel.clear()
-        LocalDb.loadLocalTalks(localStorage, tolvoTranslator.getLanguage(), localTalkListModel)
-        LocalDb.loadQuickTalks(localStorage, quickTalkListModel)
+        if (localStorage !== null) {
+            LocalDb.localEmotions(localStorage, tolvoTranslator.getLanguage()).forEach(function (row) {
+                localTalkListModel.append(localTalkEntry(row))
+            })
+            LocalDb.quickTalks(localStorage).forEach(function (row) { quickTalkListModel.append(modelRow(row)) })
+        }
         reloadJsonFinish()
     }
 
@@ -642,7 +699,8 @@ Window {
             }
         }
         tolvoPathAdm.removeDir(tolvoPathAdm.getDirTalkMedia("fromRobot", ""))
-        LocalDb.storeOnExit(localStorage, tolvoPlayMode, tolvoSn)
+        if (localStorage !== null)
+            LocalDb.storeQuitState(localStorage, tolvoPlayMode, tolvoSn)
         if (commandsSent) {
             busyShow.tip = qsTr("Powering off") + tolvoTranslator.emptyString
             busyShow.running = true
@@ -659,7 +717,8 @@ Window {
     }
 
     Component.onDestruction: {
-        LocalDb.storeLanguage(localStorage, tolvoTranslator.getLanguage())
+        if (localStorage !== null)
+            LocalDb.storeLanguage(localStorage, tolvoTranslator.getLanguage())
         agoraSigEngine.clearMsgMap()
     }
 

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.15
+import "../../ui/common"
 import "../../ui/common/Dispatcher.js" as Dispatcher
 
 // The main window's handling of robot messages, presence and the messaging
@@ -96,14 +97,7 @@ TestCase {
         function getLanguage() { return "en" }
     }
 
-    QtObject {
-        id: tolvoConstant
-        readonly property string type_info: "Info"
-        readonly property string type_warn: "warn"
-        readonly property string type_error: "error"
-        readonly property string type_timer_warn: "warn_with_timer"
-        readonly property string robot_hardversion_1: "tolvo"
-    }
+    TolvoConstant { id: tolvoConstant }
 
     component Box: QtObject {
         property bool visible: false

@@ -282,7 +282,7 @@ class Scenario:
         for ini in sorted(glob.glob(os.path.join(self.storage_root, "Databases", "*.ini")), key=str.lower):
             parser = configparser.ConfigParser()
             parser.read_string("[top]\n" + open(ini).read())
-            if parser["top"].get("version", "") == "1.0.6":
+            if any(parser[section].get("version", "") == "1.0.6" for section in parser.sections()):
                 return sqlite3.connect(ini[:-4] + ".sqlite")
         raise FileNotFoundError("no local database under " + self.storage_root)
 

@@ -13,7 +13,7 @@ Item {
     signal closeClicked()
 
     width: 440
-    height: header.height + bodyHolder.childrenRect.height + footer.height + 40
+    height: header.height + bodyHolder.childrenRect.height + footer.height + 12
 
     RectangularGlow {
         anchors.fill: panel

@@ -5,7 +5,7 @@ import "Theme.js" as Theme
 // clicks and wheel turns meant for what lies beneath and centres its content.
 Rectangle {
     id: layer
-    default property alias content: holder.data
+    default property alias layerContent: holder.data
     property bool dim: true
     signal backgroundClicked()
 

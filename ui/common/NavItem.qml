@@ -9,7 +9,8 @@ AbstractButton {
     property bool active: false
 
     implicitHeight: Theme.navHeight
-    implicitWidth: row.implicitWidth + 36
+    // Wide enough for the bold face, so that items do not shift when one becomes active.
+    implicitWidth: 20 + 8 + boldWidth.width + 36
     hoverEnabled: true
     focusPolicy: Qt.TabFocus
 
@@ -28,6 +29,12 @@ AbstractButton {
             color: Theme.active
             visible: item.active
         }
+    }
+    TextMetrics {
+        id: boldWidth
+        text: item.text
+        font.pixelSize: Theme.fontLabel
+        font.weight: Font.DemiBold
     }
     contentItem: Item {
         Row {

@@ -8,7 +8,7 @@ AbstractButton {
     checkable: true
     hoverEnabled: true
     implicitHeight: 40
-    implicitWidth: label.implicitWidth + 44
+    implicitWidth: label.implicitWidth + 60
 
     background: Rectangle {
         radius: Theme.radius

@@ -10,39 +10,11 @@ ModalLayer {
     visible: true
     signal closed()
 
+    // Both groups line their values up behind the longest label.
+    readonly property real labelWidth: weChatLabel.implicitWidth
+
     function field(name) {
         return String(Tolvo.getJsonField(mainWindow.contactConfigText, name))
-    }
-
-    component ContactLine: Row {
-        property string iconName
-        property string label
-        property string value
-        property string objectNameOfValue
-        spacing: 10
-        height: 28
-        TolvoIcon {
-            anchors.verticalCenter: parent.verticalCenter
-            name: parent.iconName
-            size: 18
-            color: Theme.active
-        }
-        Text {
-            anchors.verticalCenter: parent.verticalCenter
-            width: 200
-            text: parent.label
-            font.pixelSize: Theme.fontBody
-            color: Theme.textSecondary
-        }
-        TextEdit {
-            objectName: parent.objectNameOfValue
-            anchors.verticalCenter: parent.verticalCenter
-            text: parent.value
-            readOnly: true
-            selectByMouse: true
-            font.pixelSize: Theme.fontBody
-            color: Theme.textPrimary
-        }
     }
 
     DialogCard {
@@ -54,45 +26,97 @@ ModalLayer {
 
         Column {
             width: parent.width
-            spacing: 8
+            spacing: 12
             Text {
                 text: qsTr("After-sales Service(Mainland China)") + tolvoTranslator.emptyString
                 font.pixelSize: Theme.fontLabel
                 font.weight: Font.DemiBold
                 color: Theme.textPrimary
             }
-            ContactLine {
-                iconName: "phone"
-                label: qsTr("Hotline:") + tolvoTranslator.emptyString
-                value: page.field("HotLine")
-                objectNameOfValue: "contactHotLine"
+            Grid {
+                columns: 3
+                columnSpacing: 12
+                rowSpacing: 12
+                leftPadding: 4
+                verticalItemAlignment: Grid.AlignVCenter
+
+                TolvoIcon { name: "phone"; size: 18; color: Theme.active }
+                Text {
+                    width: page.labelWidth
+                    text: qsTr("Hotline:") + tolvoTranslator.emptyString
+                    font.pixelSize: Theme.fontBody
+                    color: Theme.textSecondary
+                }
+                TextEdit {
+                    objectName: "contactHotLine"
+                    text: page.field("HotLine")
+                    readOnly: true
+                    selectByMouse: true
+                    font.pixelSize: Theme.fontBody
+                    color: Theme.textPrimary
+                }
+
+                TolvoIcon { name: "mail"; size: 18; color: Theme.active }
+                Text {
+                    width: page.labelWidth
+                    text: qsTr("E-mail:") + tolvoTranslator.emptyString
+                    font.pixelSize: Theme.fontBody
+                    color: Theme.textSecondary
+                }
+                TextEdit {
+                    objectName: "contactMainlandEmail"
+                    text: page.field("MainlandEmail")
+                    readOnly: true
+                    selectByMouse: true
+                    font.pixelSize: Theme.fontBody
+                    color: Theme.textPrimary
+                }
+
+                TolvoIcon { name: "brand-wechat"; size: 18; color: Theme.active }
+                Text {
+                    id: weChatLabel
+                    text: qsTr("WeChat Official Account:") + tolvoTranslator.emptyString
+                    font.pixelSize: Theme.fontBody
+                    color: Theme.textSecondary
+                }
+                TextEdit {
+                    objectName: "contactWeChat"
+                    text: page.field("WeChat")
+                    readOnly: true
+                    selectByMouse: true
+                    font.pixelSize: Theme.fontBody
+                    color: Theme.textPrimary
+                }
             }
-            ContactLine {
-                iconName: "mail"
-                label: qsTr("E-mail:") + tolvoTranslator.emptyString
-                value: page.field("MainlandEmail")
-                objectNameOfValue: "contactMainlandEmail"
-            }
-            ContactLine {
-                iconName: "brand-wechat"
-                label: qsTr("WeChat Official Account:") + tolvoTranslator.emptyString
-                value: page.field("WeChat")
-                objectNameOfValue: "contactWeChat"
-            }
-            Item { width: 1; height: 10 }
+            Rectangle { width: parent.width; height: 1; color: Theme.divider }
             Text {
                 text: qsTr("After-sales Service(Excluding Mainland China)") + tolvoTranslator.emptyString
                 font.pixelSize: Theme.fontLabel
                 font.weight: Font.DemiBold
                 color: Theme.textPrimary
             }
-            ContactLine {
-                iconName: "mail"
-                label: qsTr("E-mail:") + tolvoTranslator.emptyString
-                value: page.field("ForeignEmail")
-                objectNameOfValue: "contactForeignEmail"
+            Grid {
+                columns: 3
+                columnSpacing: 12
+                leftPadding: 4
+                verticalItemAlignment: Grid.AlignVCenter
+
+                TolvoIcon { name: "mail"; size: 18; color: Theme.active }
+                Text {
+                    width: page.labelWidth
+                    text: qsTr("E-mail:") + tolvoTranslator.emptyString
+                    font.pixelSize: Theme.fontBody
+                    color: Theme.textSecondary
+                }
+                TextEdit {
+                    objectName: "contactForeignEmail"
+                    text: page.field("ForeignEmail")
+                    readOnly: true
+                    selectByMouse: true
+                    font.pixelSize: Theme.fontBody
+                    color: Theme.textPrimary
+                }
             }
-            Item { width: 1; height: 4 }
         }
         buttons: TolvoButton {
             objectName: "contactOk"
