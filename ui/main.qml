@@ -166,8 +166,10 @@ Window {
     function speakerName(value) {
         switch (value) {
         case "xiaoyan": return qsTr("Voice(Female)") + tolvoTranslator.emptyString
-        case "xiaofeng": return qsTr("Voice(Male)") + tolvoTranslator.emptyString
+        case "xiaofeng":
+        case "xijunm": return qsTr("Voice(Male)") + tolvoTranslator.emptyString
         case "Samantha": return "Samantha"
+        case "Narisa": return "Narisa"
         }
         return qsTr("Voice(Sweet)") + tolvoTranslator.emptyString
     }
