@@ -323,7 +323,7 @@ Window {
     function readServiceHost() {
         contactConfigText = tolvoApp.readFile(tolvoApp.configFilePath())
         var serviceUrl = String(Tolvo.getJsonField(contactConfigText, "ServiceUrl"))
-        orvHostRoot = serviceUrl !== "" ? serviceUrl : installationLinks.url("serviceRoot")
+        orvHostRoot = serviceUrl !== "" ? serviceUrl : tolvoHttpAdm.serviceUrl
         console.log("Service Host Url: " + orvHostRoot)
     }
 
@@ -862,13 +862,20 @@ Window {
             pageFile: "company/CompanyPage.qml"
             pageTitle: firstTime ? qsTr("Enter a company name ") + tolvoTranslator.emptyString
                                  : qsTr("Edit the company name") + tolvoTranslator.emptyString
-            onLoaded: item.forceActiveFocus()
+            onLoaded: {
+                if (!missing) {
+                    item.firstTime = firstTime
+                    item.currentCompany = mainWindow.userCompany
+                }
+                item.forceActiveFocus()
+            }
         }
         Connections {
             target: companyLoader.item
             ignoreUnknownSignals: true
             function onCompanyVerified(company) { mainWindow.onCompanyVerified(company) }
             function onClosed() { companyLoader.active = false }
+            function onQuitRequested() { mainWindow.quitApplication() }
         }
     }
 
