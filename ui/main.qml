@@ -431,8 +431,6 @@ Window {
                 if (csSound.playbackState !== Audio.PlayingState)
                     csSound.play()
                 bringToFront()
-                if (csReceivedLoader.source == "" && !csReceivedLoader.missing)
-                    csReceivedLoader.pageFile = "remotecs/CSReceived.qml"
                 csReceivedLoader.active = true
             } else {
                 csReceivedLoader.active = false
@@ -927,6 +925,7 @@ Window {
         height: 200
         z: 400
         active: false
+        pageFile: "remotecs/CSReceived.qml"
         pageTitle: qsTr("Request communication") + tolvoTranslator.emptyString
     }
 
