@@ -163,8 +163,9 @@ class MainWindow(unittest.TestCase):
             self.assertLess(elapsed, 2.0)
             for robot in ROBOTS:
                 self.assertNotIn("request_disconnect_robot", titles_received(lab, robot["sn"])[before[robot["sn"]]:])
-            db = s.database()
-            self.assertEqual(db.execute("SELECT play_mode FROM appdata").fetchone()[0], "mode_loop_normal")
+            play_mode, language = s.database().execute("SELECT play_mode, language FROM appdata").fetchone()
+            self.assertEqual(play_mode, "mode_loop_normal")
+            self.assertTrue(language, "the interface language is kept for the next start")
 
     def test_missing_consent_is_asked_and_declining_ends_the_program(self):
         with Scenario("consent") as s:
