@@ -359,15 +359,28 @@ Window {
             docItemLoader.showWhenReady = true
     }
 
+    // Each step of the start-up runs even when one before it failed, so that a
+    // broken part leaves the rest of the console usable; the failure is logged.
+    function startupStep(name, step) {
+        try {
+            return step()
+        } catch (e) {
+            console.error("mainWindow start-up:", name, "failed:", e)
+            return undefined
+        }
+    }
+
     Component.onCompleted: {
         resetMainWindowPos()
         buildLanguages()
-        readServiceHost()
-        var session = openLocalStore()
-        establishIdentity(session)
-        fillRobotList(session.tolvoSn)
-        fillTypicalSettings()
-        reloadJson()
+        startupStep("service host", readServiceHost)
+        var session = startupStep("local database", openLocalStore)
+        if (session !== undefined) {
+            startupStep("identity", function () { establishIdentity(session) })
+            startupStep("robot list", function () { fillRobotList(session.tolvoSn) })
+            startupStep("typical settings", fillTypicalSettings)
+        }
+        startupStep("catalogues", reloadJson)
         mapPageLoader.active = true
         syncPageLoader.active = true
         sendErrorConnection.enabled = true
@@ -428,7 +441,7 @@ Window {
         target: csReceivedList
         function onCountChanged() {
             if (csReceivedList.count > 0) {
-                if (csSound.playbackState !== Audio.PlayingState)
+                if (!csSound.playing)
                     csSound.play()
                 bringToFront()
                 csReceivedLoader.active = true
@@ -446,10 +459,10 @@ Window {
         requestActivate()
     }
 
-    Audio {
+    SoundEffect {
         id: csSound
         source: "qrc:/ui/data/sound_cs.wav"
-        loops: Audio.Infinite
+        loops: SoundEffect.Infinite
     }
 
     // ------------------------------------------------------------ the messaging link
