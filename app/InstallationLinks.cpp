@@ -15,7 +15,7 @@ InstallationLinks::InstallationLinks(QObject *parent)
 
 QStringList InstallationLinks::names()
 {
-    return { QStringLiteral("serviceRoot"), QStringLiteral("updateInternational"), QStringLiteral("updateChinese"),
+    return { QStringLiteral("updateInternational"), QStringLiteral("updateChinese"),
              QStringLiteral("businessCloudLogin") };
 }
 

@@ -7,6 +7,8 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMetaProperty>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QJSValue>
@@ -136,6 +138,24 @@ QJsonObject TestProbe::answer(const QJsonObject &request)
         if (plain.userType() == qMetaTypeId<QJSValue>())
             plain = plain.value<QJSValue>().toVariant();
         return { { "ok", true }, { "value", QJsonValue::fromVariant(plain) } };
+    }
+    // Evaluates a script expression in the scope of the named object (as its
+    // own bindings would), so that a scenario can read interface state that
+    // no property shows or act as a screen that is not built yet.
+    if (cmd == "eval") {
+        const QList<QObject *> objects = findAll(request["name"].toString());
+        if (objects.isEmpty())
+            return error("no object named " + request["name"].toString());
+        QQmlContext *context = qmlContext(objects.first());
+        if (!context)
+            return error("no QML context for " + request["name"].toString());
+        QQmlExpression expression(context, objects.first(), request["expression"].toString());
+        QVariant value = expression.evaluate();
+        if (expression.hasError())
+            return error(expression.error().toString());
+        if (value.userType() == qMetaTypeId<QJSValue>())
+            value = value.value<QJSValue>().toVariant();
+        return { { "ok", true }, { "value", QJsonValue::fromVariant(value) } };
     }
     if (cmd == "grab") {
         for (QWindow *window : QGuiApplication::topLevelWindows()) {

@@ -325,7 +325,7 @@ Window {
     function readServiceHost() {
         contactConfigText = tolvoApp.readFile(tolvoApp.configFilePath())
         var serviceUrl = String(Tolvo.getJsonField(contactConfigText, "ServiceUrl"))
-        orvHostRoot = serviceUrl !== "" ? serviceUrl : installationLinks.url("serviceRoot")
+        orvHostRoot = serviceUrl !== "" ? serviceUrl : tolvoHttpAdm.serviceUrl
         console.log("Service Host Url: " + orvHostRoot)
     }
 
@@ -361,15 +361,28 @@ Window {
             docItemLoader.showWhenReady = true
     }
 
+    // Each step of the start-up runs even when one before it failed, so that a
+    // broken part leaves the rest of the console usable; the failure is logged.
+    function startupStep(name, step) {
+        try {
+            return step()
+        } catch (e) {
+            console.error("mainWindow start-up:", name, "failed:", e)
+            return undefined
+        }
+    }
+
     Component.onCompleted: {
         resetMainWindowPos()
         buildLanguages()
-        readServiceHost()
-        var session = openLocalStore()
-        establishIdentity(session)
-        fillRobotList(session.tolvoSn)
-        fillTypicalSettings()
-        reloadJson()
+        startupStep("service host", readServiceHost)
+        var session = startupStep("local database", openLocalStore)
+        if (session !== undefined) {
+            startupStep("identity", function () { establishIdentity(session) })
+            startupStep("robot list", function () { fillRobotList(session.tolvoSn) })
+            startupStep("typical settings", fillTypicalSettings)
+        }
+        startupStep("catalogues", reloadJson)
         mapPageLoader.active = true
         syncPageLoader.active = true
         sendErrorConnection.enabled = true
@@ -430,11 +443,9 @@ Window {
         target: csReceivedList
         function onCountChanged() {
             if (csReceivedList.count > 0) {
-                if (csSound.playbackState !== Audio.PlayingState)
+                if (!csSound.playing)
                     csSound.play()
                 bringToFront()
-                if (csReceivedLoader.source == "" && !csReceivedLoader.missing)
-                    csReceivedLoader.pageFile = "remotecs/CSReceived.qml"
                 csReceivedLoader.active = true
             } else {
                 csReceivedLoader.active = false
@@ -450,10 +461,10 @@ Window {
         requestActivate()
     }
 
-    Audio {
+    SoundEffect {
         id: csSound
         source: "qrc:/ui/data/sound_cs.wav"
-        loops: Audio.Infinite
+        loops: SoundEffect.Infinite
     }
 
     // ------------------------------------------------------------ the messaging link
@@ -864,13 +875,20 @@ Window {
             pageFile: "company/CompanyPage.qml"
             pageTitle: firstTime ? qsTr("Enter a company name ") + tolvoTranslator.emptyString
                                  : qsTr("Edit the company name") + tolvoTranslator.emptyString
-            onLoaded: item.forceActiveFocus()
+            onLoaded: {
+                if (!missing) {
+                    item.firstTime = firstTime
+                    item.currentCompany = mainWindow.userCompany
+                }
+                item.forceActiveFocus()
+            }
         }
         Connections {
             target: companyLoader.item
             ignoreUnknownSignals: true
             function onCompanyVerified(company) { mainWindow.onCompanyVerified(company) }
             function onClosed() { companyLoader.active = false }
+            function onQuitRequested() { mainWindow.quitApplication() }
         }
     }
 
@@ -922,6 +940,7 @@ Window {
         height: 200
         z: 400
         active: false
+        pageFile: "remotecs/CSReceived.qml"
         pageTitle: qsTr("Request communication") + tolvoTranslator.emptyString
     }
 

@@ -191,6 +191,13 @@ class Console:
             raise KeyError(answer["error"])
         return answer["value"]
 
+    def eval(self, expression, name="mainWindow"):
+        """Evaluates a script expression in the scope of the object named NAME."""
+        answer = self.probe.ask(cmd="eval", name=name, expression=expression)
+        if not answer["ok"]:
+            raise RuntimeError(answer["error"])
+        return answer.get("value")
+
     def windows(self):
         return self.probe.ask(cmd="windows")["windows"]
 

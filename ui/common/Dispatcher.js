@@ -180,6 +180,7 @@ function onRobotStatus(sn, status) {
     if (i < 0)
         return
     if (gRbts.get(i).status !== status) {
+        console.log("Dispatcher::onRobotStatus", "sn:", sn, "status:", gRbts.get(i).status, "->", status)
         gRbts.setProperty(i, "status", status)
         mainWindow.sigRobotStatusChanged(sn)
     }

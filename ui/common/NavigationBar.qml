@@ -58,7 +58,7 @@ Rectangle {
         spacing: 10
         Image {
             anchors.verticalCenter: parent.verticalCenter
-            source: "qrc:/ui/images/logo.svg"
+            source: "../images/logo.svg"
             sourceSize: Qt.size(34, 34)
         }
         Column {

@@ -10,9 +10,9 @@ Window {
     property bool wanted: false
 
     flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowDoesNotAcceptFocus | Qt.WindowStaysOnTopHint
-    color: "transparent"
-    width: anchorItem ? Math.min(anchorItem.width - 48, 760) : 600
-    height: 40
+    color: Theme.offlineBanner
+    width: anchorItem ? anchorItem.width : 600
+    height: 36
     visible: wanted && anchorItem !== null && transientParent !== null && transientParent.visible
              && transientParent.visibility !== Window.Minimized
 
@@ -20,8 +20,8 @@ Window {
         if (!anchorItem || !transientParent)
             return
         var topLeft = anchorItem.mapToGlobal(0, 0)
-        x = topLeft.x + (anchorItem.width - width) / 2
-        y = topLeft.y + Theme.pageTop + 12
+        x = topLeft.x
+        y = topLeft.y + Theme.pageTop
     }
     onVisibleChanged: place()
     onWidthChanged: place()
@@ -36,9 +36,12 @@ Window {
     Rectangle {
         objectName: "offlineBanner"
         anchors.fill: parent
-        radius: Theme.radius
         color: Theme.offlineBanner
-        border.color: "#F2C98A"
+        Rectangle {
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+            height: 1
+            color: "#F2C98A"
+        }
         Row {
             anchors.centerIn: parent
             spacing: 10

@@ -14,7 +14,7 @@ Item {
     Image {
         id: glyph
         anchors.fill: parent
-        source: icon.name ? "qrc:/ui/images/icons/" + icon.name + ".svg" : ""
+        source: icon.name ? Qt.resolvedUrl("../images/icons/" + icon.name + ".svg") : ""
         sourceSize: Qt.size(icon.width, icon.height)
         smooth: true
         visible: false

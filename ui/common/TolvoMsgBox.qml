@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "Theme.js" as Theme
+import "TextMarkup.js" as TextMarkup
 
 // A message with one OK button. show() replaces what is shown.
 ModalLayer {
@@ -30,7 +31,7 @@ ModalLayer {
         Text {
             objectName: box.objectName + "Content"
             width: parent.width
-            text: box.content
+            text: TextMarkup.styled(box.content)
             textFormat: Text.StyledText
             wrapMode: Text.Wrap
             font.pixelSize: Theme.fontBody

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "Theme.js" as Theme
+import "TextMarkup.js" as TextMarkup
 
 // A notice that lets the operator go on working (remote control, central
 // control, map): it stays until hidden, or until the time-out a caller gives.
@@ -40,7 +41,7 @@ Item {
             objectName: "tolvoToastText"
             anchors.centerIn: parent
             width: Math.min(implicitWidth, toast.width - 128)
-            text: toast.text
+            text: TextMarkup.styled(toast.text)
             textFormat: Text.StyledText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter

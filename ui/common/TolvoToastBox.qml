@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "Theme.js" as Theme
+import "TextMarkup.js" as TextMarkup
 
 // A short notice in the middle of the window. "Info" and timed warnings close
 // after three seconds; warnings and errors stay until clicked.
@@ -52,7 +53,7 @@ ModalLayer {
             objectName: "toastText"
             anchors { left: badge.right; leftMargin: 14; right: parent.right; rightMargin: 24
                       verticalCenter: parent.verticalCenter }
-            text: toast.text
+            text: TextMarkup.styled(toast.text)
             textFormat: Text.StyledText
             wrapMode: Text.Wrap
             font.pixelSize: Theme.fontLabel

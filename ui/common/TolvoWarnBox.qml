@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "Theme.js" as Theme
+import "TextMarkup.js" as TextMarkup
 
 // A question with OK and Cancel; both answers carry the caller's user data.
 ModalLayer {
@@ -48,7 +49,7 @@ ModalLayer {
                 objectName: box.objectName + "Content"
                 width: parent.width - 40
                 anchors.verticalCenter: parent.verticalCenter
-                text: box.content
+                text: TextMarkup.styled(box.content)
                 textFormat: Text.StyledText
                 wrapMode: Text.Wrap
                 font.pixelSize: Theme.fontBody
