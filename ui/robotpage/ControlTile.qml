@@ -12,7 +12,7 @@ AbstractButton {
     property bool dimmed: false
     property bool open: false
 
-    implicitWidth: 96
+    implicitWidth: 88
     implicitHeight: 84
     hoverEnabled: true
     focusPolicy: Qt.TabFocus

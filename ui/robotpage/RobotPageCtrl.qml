@@ -721,7 +721,7 @@ Rectangle {
             AbstractButton {
                 id: connectToggle
                 objectName: "connectToggle"
-                Layout.preferredWidth: 190
+                Layout.preferredWidth: 112
                 Layout.fillHeight: true
                 enabled: !panel.robotBusy && !panel.refused
                 checkable: false
@@ -729,10 +729,14 @@ Rectangle {
                 hoverEnabled: true
                 onClicked: panel.toggleConnection()
                 opacity: enabled ? 1.0 : 0.45
-                contentItem: Row {
-                    spacing: 12
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: qsTr("Remote connection") + tolvoTranslator.emptyString
+                contentItem: Column {
+                    spacing: 8
+                    topPadding: 14
                     Rectangle {
-                        anchors.verticalCenter: parent.verticalCenter
+                        anchors.horizontalCenter: parent.horizontalCenter
                         width: 52
                         height: 30
                         radius: 15
@@ -748,25 +752,18 @@ Rectangle {
                             Behavior on x { NumberAnimation { duration: 150 } }
                         }
                     }
-                    Column {
-                        anchors.verticalCenter: parent.verticalCenter
-                        spacing: 3
-                        Text {
-                            text: qsTr("Remote connection") + tolvoTranslator.emptyString
-                            font.pixelSize: Theme.fontBody
-                            font.weight: Font.DemiBold
-                            color: Theme.textPrimary
-                        }
-                        Text {
-                            objectName: "connectState"
-                            width: 120
-                            wrapMode: Text.Wrap
-                            text: panel.connected ? qsTr("Connected") + tolvoTranslator.emptyString
-                                : panel.robotBusy || panel.refused ? qsTr("Not available now") + tolvoTranslator.emptyString
-                                : qsTr("Not connected") + tolvoTranslator.emptyString
-                            font.pixelSize: Theme.fontSmall
-                            color: panel.connected ? Theme.active : Theme.textSecondary
-                        }
+                    Text {
+                        objectName: "connectState"
+                        width: connectToggle.width
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        text: panel.connected ? qsTr("Connected") + tolvoTranslator.emptyString
+                            : panel.robotBusy || panel.refused ? qsTr("Not available now") + tolvoTranslator.emptyString
+                            : qsTr("Connect") + tolvoTranslator.emptyString
+                        font.pixelSize: Theme.fontSmall + 1
+                        font.weight: Font.DemiBold
+                        color: panel.connected ? Theme.active : Theme.textPrimary
                     }
                 }
             }
