@@ -1,5 +1,6 @@
 #include "TestProbe.h"
 
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -157,6 +158,8 @@ QJsonObject TestProbe::answer(const QJsonObject &request)
             value = value.value<QJSValue>().toVariant();
         return { { "ok", true }, { "value", QJsonValue::fromVariant(value) } };
     }
+    if (cmd == "frames")
+        return frames(request["action"].toString());
     if (cmd == "grab") {
         for (QWindow *window : QGuiApplication::topLevelWindows()) {
             auto *quick = qobject_cast<QQuickWindow *>(window);
@@ -172,4 +175,52 @@ QJsonObject TestProbe::answer(const QJsonObject &request)
         return error("no visible window");
     }
     return error("unknown command " + cmd);
+}
+
+// "start" makes the window render continuously and notes when each frame is
+// on screen; "stop" ends that and gives the time between frames (ms), which
+// is as long as the slowest of building, drawing and the interface thread,
+// and when each of those frames was shown (ms since 1970).
+QJsonObject TestProbe::frames(const QString &action)
+{
+    QQuickWindow *window = nullptr;
+    for (QWindow *candidate : QGuiApplication::topLevelWindows()) {
+        auto *quick = qobject_cast<QQuickWindow *>(candidate);
+        if (quick && quick->isVisible() && !window)
+            window = quick;
+    }
+    if (!window)
+        return error("no visible window");
+    if (action == "start") {
+        disconnect(m_frameConnection);
+        {
+            QMutexLocker locker(&m_frameLock);
+            m_frameTimes.clear();
+            m_frameClock.start();
+            m_frameEpochMs = QDateTime::currentMSecsSinceEpoch();
+        }
+        // Swaps are reported on the render thread; the next frame is asked for at once.
+        m_frameConnection = connect(window, &QQuickWindow::frameSwapped, window, [this, window] {
+            {
+                QMutexLocker locker(&m_frameLock);
+                m_frameTimes << m_frameClock.nsecsElapsed();
+            }
+            window->update();
+        }, Qt::DirectConnection);
+        window->update();
+        return { { "ok", true } };
+    }
+    if (action == "stop") {
+        disconnect(m_frameConnection);
+        QJsonArray intervals;
+        QJsonArray shown;
+        QMutexLocker locker(&m_frameLock);
+        for (int i = 1; i < m_frameTimes.size(); ++i) {
+            intervals << double(m_frameTimes[i] - m_frameTimes[i - 1]) / 1e6;
+            shown << double(m_frameEpochMs) + double(m_frameTimes[i]) / 1e6;
+        }
+        m_frameTimes.clear();
+        return { { "ok", true }, { "intervals", intervals }, { "shown", shown } };
+    }
+    return error("frames: unknown action " + action);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QMutex>
 #include <QObject>
+#include <QVector>
 
 class QLocalServer;
 class QLocalSocket;
@@ -20,6 +23,13 @@ private:
     explicit TestProbe(const QString &socketPath, QObject *parent);
     void serve(QLocalSocket *socket);
     QJsonObject answer(const QJsonObject &request);
+    QJsonObject frames(const QString &action);
 
     QLocalServer *m_server;
+    // Frame recording for benchmarks: swap times of continuous rendering.
+    QMetaObject::Connection m_frameConnection;
+    QElapsedTimer m_frameClock;
+    qint64 m_frameEpochMs = 0;
+    QMutex m_frameLock;
+    QVector<qint64> m_frameTimes;
 };

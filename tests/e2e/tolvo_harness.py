@@ -201,6 +201,21 @@ class Console:
     def windows(self):
         return self.probe.ask(cmd="windows")["windows"]
 
+    # --- frame timing (benchmarks) ---
+    def record_frames(self):
+        """Makes the window render continuously and notes when each frame is shown."""
+        answer = self.probe.ask(cmd="frames", action="start")
+        if not answer["ok"]:
+            raise RuntimeError(answer["error"])
+
+    def frame_intervals(self):
+        """Ends the recording: [(shown, interval)] of every frame since record_frames, in ms
+        (shown: when it was on screen, since 1970; interval: since the frame before)."""
+        answer = self.probe.ask(cmd="frames", action="stop")
+        if not answer["ok"]:
+            raise RuntimeError(answer["error"])
+        return list(zip(answer["shown"], answer["intervals"]))
+
     def grab(self, filename="window.png", window=None):
         path = os.path.join(self.scenario.dir, filename)
         request = dict(cmd="grab", path=path)

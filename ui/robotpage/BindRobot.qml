@@ -15,9 +15,9 @@ ModalLayer {
     objectName: "bindRobot"
     visible: true
 
-    // The serial the opener suggests, and whether the sync screen opened it.
+    // The serial the opener suggests. What follows a binding (the robot page
+    // builds its panel afresh, the sync screen does not) is the opener's.
     property string serial: ""
-    property bool fromSync: false
 
     property string message: ""
     property string serialInUse: ""
