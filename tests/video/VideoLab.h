@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// The real things a video call needs, on loopback: a private Prosody, an
+// installation settings file for it, and lab robots' cameras
+// (tolvo-lab-video) in a channel.
+class VideoLab
+{
+public:
+    VideoLab();
+    ~VideoLab();
+
+    // rtcLines are added to the [rtc] group of the settings.
+    bool start(const QByteArray &rtcLines = QByteArray());
+    QString settingsPath() const { return m_dir.path() + "/tolvo.ini"; }
+    QString configHome() const { return m_dir.path() + "/config"; }
+    int xmppPort() const { return m_port; }
+
+    // Starts count robots as uid, uid + 1, ... in channel.
+    bool startRobots(const QString &channel, unsigned int uid, int count = 1);
+    void tellRobots(const QByteArray &line);
+    // Waits for a line of the robots' output that contains text.
+    bool waitForRobots(const QString &text, int timeoutMs = 20000);
+    QString robotOutput() const { return m_robotOutput; }
+    void stopRobots();
+
+private:
+    QTemporaryDir m_dir;
+    int m_port = 0;
+    QProcess m_prosody;
+    QProcess m_robots;
+    QString m_robotOutput;
+};
