@@ -39,6 +39,8 @@ AVideoWidget::AVideoWidget(QQuickItem *parent)
     setRenderTarget(QQuickPaintedItem::FramebufferObject);
     connect(this, &AVideoWidget::frameDelivered, this, &AVideoWidget::renderFrame);
     connect(this, &QQuickItem::windowChanged, this, &AVideoWidget::handleWindowChanged);
+    // Made with a parent item that is already in a window: no change is told.
+    handleWindowChanged(window());
 }
 
 AVideoWidget::~AVideoWidget()
@@ -58,7 +60,8 @@ void AVideoWidget::setLocalVideo(bool localVideo)
 void AVideoWidget::handleWindowChanged(QQuickWindow *win)
 {
     if (win)
-        connect(win, &QQuickWindow::sceneGraphInvalidated, this, &AVideoWidget::cleanup, Qt::DirectConnection);
+        connect(win, &QQuickWindow::sceneGraphInvalidated, this, &AVideoWidget::cleanup,
+                Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection));
 }
 
 void AVideoWidget::cleanup()
