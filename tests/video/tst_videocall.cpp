@@ -25,6 +25,7 @@ private slots:
     void mutingTheRobotStopsItsPictures();
     void consoleCameraReachesTheRobot();
     void joinWithoutNameMakesAFreshChannel();
+    void everyKeyDrawsANewUid();
     void failingLeaveEmitsNothing();
     void missingSettingIsReported();
     void mediaStaysOnLoopback();
@@ -189,6 +190,19 @@ void VideoCallTest::joinWithoutNameMakesAFreshChannel()
     QSignalSpy leaving(m_engine, &AgoraRtcEngine::leavingChannel);
     QCOMPARE(m_engine->leaveChannel(), 0);
     QCOMPARE(leaving.count(), 1);
+}
+
+void VideoCallTest::everyKeyDrawsANewUid()
+{
+    const QString first = m_engine->generateMediaChannelKey("same");
+    const uint firstUid = m_engine->getUId();
+    const QString second = m_engine->generateMediaChannelKey("same");
+    QCOMPARE(first.size(), 103);
+    QCOMPARE(second.size(), 103);
+    QVERIFY(first != second);
+    QVERIFY(m_engine->getUId() != firstUid);
+    QVERIFY(first.startsWith("004"));
+    QCOMPARE(first.mid(43, 32), InstallationSettings::instance().text("rtc", "appId"));
 }
 
 void VideoCallTest::failingLeaveEmitsNothing()
