@@ -2,11 +2,14 @@
 #include "app/QTolvoCtrlApp.h"
 #include "app/TestProbe.h"
 #include "app/TolvoPathAdm.h"
+#include "video/AVideoWidget.h"
+#include "video/AgoraRtcEngine.h"
 
 #include <QFont>
 #include <QFontDatabase>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QQmlEngine>
 #include <QUrl>
 #include <QtWebEngine>
 
@@ -45,6 +48,8 @@ int main(int argc, char *argv[])
     font.setFamily(applicationFontFamily());
     QApplication::setFont(font);
 
+    qmlRegisterType<AVideoWidget>("AVideoWidget", 1, 0, "AVideoWidget");
+
     int exitCode = 0;
     {
         QQmlApplicationEngine engine;
@@ -52,6 +57,7 @@ int main(int argc, char *argv[])
         QQmlContext *context = engine.rootContext();
         context->setContextProperty("tolvoApp", &app);
         context->setContextProperty("tolvoPathAdm", TolvoPathAdm::getInstance());
+        context->setContextProperty("agoraRtcEngine", new AgoraRtcEngine(&app));
         context->setContextProperty("storagePath", QUrl::fromLocalFile(TolvoPathAdm::storageRoot()).toString());
 
         engine.load(QUrl(QStringLiteral("qrc:/ui/main.qml")));
