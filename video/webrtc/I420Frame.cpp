@@ -5,10 +5,11 @@
 namespace rtc {
 
 I420Frame::I420Frame(int width, int height, const unsigned char *const planes[3], const int strides[3],
-                     int64_t renderTimeMs)
+                     int64_t renderTimeMs, std::shared_ptr<const void> keeper)
     : m_width(width)
     , m_height(height)
     , m_renderTimeMs(renderTimeMs)
+    , m_keeper(std::move(keeper))
 {
     for (int i = 0; i < 3; ++i) {
         m_planes[i] = planes[i];
@@ -29,14 +30,24 @@ int I420Frame::copyFrame(IVideoFrame **dest) const
         return -1;
     if (target == this)
         return 0;
+    target->m_width = m_width;
+    target->m_height = m_height;
+    target->m_renderTimeMs = m_renderTimeMs;
+    if (m_keeper) {
+        target->m_keeper = m_keeper;
+        target->m_storage.clear();
+        for (int i = 0; i < 3; ++i) {
+            target->m_planes[i] = m_planes[i];
+            target->m_strides[i] = m_strides[i];
+        }
+        return 0;
+    }
+    target->m_keeper.reset();
 
     size_t total = 0;
     for (int i = 0; i < 3; ++i)
         total += size_t(allocatedSize(PlaneType(i)));
     target->m_storage.resize(total);
-    target->m_width = m_width;
-    target->m_height = m_height;
-    target->m_renderTimeMs = m_renderTimeMs;
     unsigned char *out = target->m_storage.data();
     for (int i = 0; i < 3; ++i) {
         const size_t size = size_t(allocatedSize(PlaneType(i)));

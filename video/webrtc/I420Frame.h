@@ -2,18 +2,21 @@
 
 #include "video/webrtc/RtcSdk.h"
 
+#include <memory>
 #include <vector>
 
 namespace rtc {
 
-// An I420 picture: either a view over planes owned by someone else (a mapped
-// GStreamer buffer, valid for one delivery) or a copy that owns its memory.
+// An I420 picture: a view over planes owned by someone else, valid for one
+// delivery, or a copy. A view whose memory is kept alive by a keeper (a
+// decoded GStreamer buffer, which nobody writes to again) is copied by
+// sharing that memory; any other is copied byte by byte.
 class I420Frame final : public IVideoFrame
 {
 public:
     I420Frame() = default;
     I420Frame(int width, int height, const unsigned char *const planes[3], const int strides[3],
-              int64_t renderTimeMs);
+              int64_t renderTimeMs, std::shared_ptr<const void> keeper = nullptr);
 
     void release() override;
     const unsigned char *buffer(PlaneType type) const override { return m_planes[type]; }
@@ -34,6 +37,7 @@ private:
     const unsigned char *m_planes[3] = { nullptr, nullptr, nullptr };
     int64_t m_renderTimeMs = 0;
     std::vector<unsigned char> m_storage;
+    std::shared_ptr<const void> m_keeper;
 };
 
 } // namespace rtc

@@ -1,6 +1,6 @@
 #include "LocalMedia.h"
 
-#include "video/webrtc/I420Frame.h"
+#include "video/webrtc/DecodedFrame.h"
 #include "video/webrtc/MediaDevices.h"
 #include "video/webrtc/RendererRegistry.h"
 #include "video/webrtc/RtcSdk.h"
@@ -260,24 +260,12 @@ void LocalMedia::requestKeyFrame()
 
 void LocalMedia::onPreviewSample(GstSample *sample)
 {
-    GstVideoInfo info;
-    if (!gst_video_info_from_caps(&info, gst_sample_get_caps(sample)))
+    const std::optional<I420Frame> frame = decodedFrame(sample, m_clock.elapsed());
+    if (!frame)
         return;
-    GstVideoFrame mapped;
-    if (!gst_video_frame_map(&mapped, &info, gst_sample_get_buffer(sample), GST_MAP_READ))
-        return;
-    const unsigned char *planes[3];
-    int strides[3];
-    for (int i = 0; i < 3; ++i) {
-        planes[i] = static_cast<const unsigned char *>(GST_VIDEO_FRAME_PLANE_DATA(&mapped, i));
-        strides[i] = GST_VIDEO_FRAME_PLANE_STRIDE(&mapped, i);
-    }
-    const I420Frame frame(GST_VIDEO_FRAME_WIDTH(&mapped), GST_VIDEO_FRAME_HEIGHT(&mapped), planes, strides,
-                          m_clock.elapsed());
-    m_renderers.deliver(0, frame, 0, false);
-    gst_video_frame_unmap(&mapped);
+    m_renderers.deliver(0, *frame, 0, false);
     if (!m_firstFrameSeen.exchange(true)) {
-        const int width = frame.width(), height = frame.height();
+        const int width = frame->width(), height = frame->height();
         QMetaObject::invokeMethod(this, [this, width, height] { emit firstFrame(width, height); },
                                   Qt::QueuedConnection);
     }

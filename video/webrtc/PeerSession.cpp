@@ -1,6 +1,6 @@
 #include "PeerSession.h"
 
-#include "video/webrtc/I420Frame.h"
+#include "video/webrtc/DecodedFrame.h"
 #include "video/webrtc/MediaDevices.h"
 #include "video/webrtc/NetworkQuality.h"
 #include "video/webrtc/RendererRegistry.h"
@@ -422,7 +422,7 @@ void PeerSession::onIncomingPad(GstPad *pad)
     GstElement *speaker = nullptr;
     QByteArray description;
     if (video) {
-        description = "queue ! valve name=valve ! rtpvp8depay wait-for-keyframe=true request-keyframe=true "
+        description = "valve name=valve ! rtpvp8depay wait-for-keyframe=true request-keyframe=true "
                       "! vp8dec max-errors=-1 ! appsink name=sink caps=video/x-raw,format=I420 sync=false "
                       "max-buffers=1 drop=true";
     } else if (audio) {
@@ -490,25 +490,15 @@ void PeerSession::onDecodedSample(GstSample *sample)
 {
     if (!m_videoEnabled)
         return;
-    GstVideoInfo info;
-    if (!gst_video_info_from_caps(&info, gst_sample_get_caps(sample)))
+    const std::optional<I420Frame> frame =
+        decodedFrame(sample, qint64(GST_BUFFER_PTS(gst_sample_get_buffer(sample)) / GST_MSECOND));
+    if (!frame)
         return;
-    GstVideoFrame mapped;
-    if (!gst_video_frame_map(&mapped, &info, gst_sample_get_buffer(sample), GST_MAP_READ))
-        return;
-    const unsigned char *planes[3];
-    int strides[3];
-    for (int i = 0; i < 3; ++i) {
-        planes[i] = static_cast<const unsigned char *>(GST_VIDEO_FRAME_PLANE_DATA(&mapped, i));
-        strides[i] = GST_VIDEO_FRAME_PLANE_STRIDE(&mapped, i);
-    }
-    const int width = GST_VIDEO_FRAME_WIDTH(&mapped);
-    const int height = GST_VIDEO_FRAME_HEIGHT(&mapped);
-    const I420Frame frame(width, height, planes, strides, qint64(GST_BUFFER_PTS(gst_sample_get_buffer(sample)) / GST_MSECOND));
-    const RendererRegistry::Delivery delivery = m_renderers.deliver(m_config.remoteUid, frame, 0, false);
-    gst_video_frame_unmap(&mapped);
+    const RendererRegistry::Delivery delivery = m_renderers.deliver(m_config.remoteUid, *frame, 0, false);
 
     const unsigned int uid = m_config.remoteUid;
+    const int width = frame->width();
+    const int height = frame->height();
     if (!m_videoDecoded.exchange(true))
         QMetaObject::invokeMethod(this, [this, uid, width, height] { emit firstVideoDecoded(uid, width, height); },
                                   Qt::QueuedConnection);
