@@ -68,13 +68,16 @@ bool LabTestPattern::readTimeCode(const QImage &picture, uint32_t *timeCodeMs)
 {
     if (picture.isNull())
         return false;
-    const double sx = double(picture.width()) / kWidth;
-    const double sy = double(picture.height()) / kHeight;
-    const int y = int((kCodeTop + (kHeight - kCodeTop) / 2) * sy);
+    const QImage row = picture.copy(0, codeRow(picture.height()), picture.width(), 1).convertToFormat(QImage::Format_RGB32);
+    return readTimeCodeRow(reinterpret_cast<const QRgb *>(row.constBits()), row.width(), timeCodeMs);
+}
+
+bool LabTestPattern::readTimeCodeRow(const QRgb *row, int width, uint32_t *timeCodeMs)
+{
     uint64_t bits = 0;
     for (int cell = 0; cell < kCodeCells; ++cell) {
-        const int x = int((cell * kCellWidth + kCellWidth / 2) * sx);
-        bits = (bits << 1) | (qGray(picture.pixel(x, y)) > 128 ? 1 : 0);
+        const int x = (cell * kCellWidth + kCellWidth / 2) * width / kWidth;
+        bits = (bits << 1) | (qGray(row[x]) > 128 ? 1 : 0);
     }
     const uint32_t value = uint32_t(bits >> 8);
     if (check(value) != (bits & 0xff))

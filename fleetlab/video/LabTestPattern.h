@@ -34,6 +34,10 @@ public:
 
     // Reads the time code out of a picture as drawn; false when it cannot.
     static bool readTimeCode(const QImage &picture, uint32_t *timeCodeMs);
+    // The same from one row through the middle of the code, as drawn at
+    // the given width (RGBA or RGB32 pixels).
+    static bool readTimeCodeRow(const QRgb *row, int width, uint32_t *timeCodeMs);
+    static int codeRow(int drawnHeight) { return (kCodeTop + (kHeight - kCodeTop) / 2) * drawnHeight / kHeight; }
 
 private:
     void fillRect(int x, int y, int w, int h, unsigned char yv, unsigned char u, unsigned char v);
