@@ -1,7 +1,11 @@
 #include "app/CrashHandler.h"
 #include "app/QTolvoCtrlApp.h"
 #include "app/TestProbe.h"
+#include "app/TolvoDBAdm.h"
 #include "app/TolvoPathAdm.h"
+#include "app/TolvoTranslator.h"
+#include "content/FileCopierAdm.h"
+#include "content/SortFilterProxyModel.h"
 #include "video/AVideoWidget.h"
 #include "video/AgoraRtcEngine.h"
 
@@ -9,7 +13,7 @@
 #include <QFontDatabase>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
-#include <QQmlEngine>
+#include <QtQml>
 #include <QUrl>
 #include <QtWebEngine>
 
@@ -48,7 +52,12 @@ int main(int argc, char *argv[])
     font.setFamily(applicationFontFamily());
     QApplication::setFont(font);
 
+    // Before the engine exists, so that the first texts shown are translated.
+    const QString language = TolvoDBAdm::getInstance()->getAppLanguage();
+    TolvoTranslator::getInstance()->installTranslator(language);
+
     qmlRegisterType<AVideoWidget>("AVideoWidget", 1, 0, "AVideoWidget");
+    qmlRegisterType<SortFilterProxyModel>("SortFilterProxyModel", 1, 0, "SortFilterProxyModel");
 
     int exitCode = 0;
     {
@@ -59,6 +68,9 @@ int main(int argc, char *argv[])
         context->setContextProperty("tolvoPathAdm", TolvoPathAdm::getInstance());
         context->setContextProperty("agoraRtcEngine", new AgoraRtcEngine(&app));
         context->setContextProperty("storagePath", QUrl::fromLocalFile(TolvoPathAdm::storageRoot()).toString());
+        context->setContextProperty("tolvoTranslator", TolvoTranslator::getInstance());
+        context->setContextProperty("tolvoDBAdm", TolvoDBAdm::getInstance());
+        context->setContextProperty("fileCopierAdm", new FileCopierAdm(&app));
 
         engine.load(QUrl(QStringLiteral("qrc:/ui/main.qml")));
         TestProbe::startIfRequested(&app);
