@@ -12,7 +12,8 @@ LabVideoSettings LabVideoSettings::fromFile(const QString &path, QString *missin
     auto text = [&](const char *key) {
         const QString value = ini.value(QLatin1String(key)).toString().trimmed();
         if (value.isEmpty())
-            absent << QLatin1String(key);
+            absent << QStringLiteral("[%1] %2").arg(QString::fromLatin1(key).section('/', 0, 0),
+                                                  QString::fromLatin1(key).section('/', 1));
         return value;
     };
     settings.host = text("xmpp/host");

@@ -32,6 +32,12 @@ VideoLab::~VideoLab()
     if (!m_dir.autoRemove())
         qInfo() << "VideoLab: files kept in" << m_dir.path();
     stopRobots();
+    if (m_fleetLab.state() != QProcess::NotRunning) {
+        m_fleetLab.terminate();
+        if (!m_fleetLab.waitForFinished(5000))
+            m_fleetLab.kill();
+        m_fleetLab.waitForFinished(2000);
+    }
     if (m_prosody.state() != QProcess::NotRunning) {
         m_prosody.terminate();
         if (!m_prosody.waitForFinished(5000))
@@ -87,6 +93,29 @@ bool VideoLab::waitForRobots(const QString &text, int timeoutMs)
     if (QTest::qWaitFor([&] { return m_robotOutput.contains(text); }, timeoutMs))
         return true;
     qWarning().noquote() << "VideoLab: no" << text << "in the robots' output:\n" << m_robotOutput;
+    return false;
+}
+
+bool VideoLab::startFleetLab(const QByteArray &fleetJson)
+{
+    QFile fleet(m_dir.path() + "/fleet.json");
+    if (!fleet.open(QIODevice::WriteOnly) || fleet.write(fleetJson) != fleetJson.size())
+        return false;
+    fleet.close();
+    m_fleetLab.setProcessChannelMode(QProcess::MergedChannels);
+    QObject::connect(&m_fleetLab, &QProcess::readyRead,
+                     [this] { m_fleetLabOutput += QString::fromUtf8(m_fleetLab.readAll()); });
+    m_fleetLab.start(buildDir() + "/bin/tolvo-fleet-lab",
+                     { "--settings", settingsPath(), "--fleet", fleet.fileName(), "--state", m_dir.path() + "/lab-state",
+                       "--test-mode" });
+    return m_fleetLab.waitForStarted(5000);
+}
+
+bool VideoLab::waitForFleetLab(const QString &text, int timeoutMs)
+{
+    if (QTest::qWaitFor([&] { return m_fleetLabOutput.contains(text); }, timeoutMs))
+        return true;
+    qWarning().noquote() << "VideoLab: no" << text << "in the fleet lab's output:\n" << m_fleetLabOutput;
     return false;
 }
 

@@ -27,10 +27,16 @@ public:
     QString robotOutput() const { return m_robotOutput; }
     void stopRobots();
 
+    // The fleet lab (tolvo-fleet-lab) with the robots of fleetJson.
+    bool startFleetLab(const QByteArray &fleetJson);
+    bool waitForFleetLab(const QString &text, int timeoutMs = 20000);
+
 private:
     QTemporaryDir m_dir;
     int m_port = 0;
     QProcess m_prosody;
     QProcess m_robots;
     QString m_robotOutput;
+    QProcess m_fleetLab;
+    QString m_fleetLabOutput;
 };
