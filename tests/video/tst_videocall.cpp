@@ -26,6 +26,8 @@ private slots:
     void consoleCameraReachesTheRobot();
     void joinWithoutNameMakesAFreshChannel();
     void everyKeyDrawsANewUid();
+    void deviceTests();
+    void localCameraFollowsTheSettings();
     void failingLeaveEmitsNothing();
     void missingSettingIsReported();
     void mediaStaysOnLoopback();
@@ -203,6 +205,51 @@ void VideoCallTest::everyKeyDrawsANewUid()
     QVERIFY(m_engine->getUId() != firstUid);
     QVERIFY(first.startsWith("004"));
     QCOMPARE(first.mid(43, 32), InstallationSettings::instance().text("rtc", "appId"));
+}
+
+void VideoCallTest::deviceTests()
+{
+    // The camera test shows the installation's test pattern in the element.
+    AVideoWidget view;
+    QSignalSpy frames(&view, &AVideoWidget::frameDelivered);
+    QCOMPARE(m_engine->testCamera(true, &view), 0);
+    QVERIFY(QTest::qWaitFor([&] { return frames.count() >= 3; }, 5000));
+    QCOMPARE(m_engine->testCamera(false, nullptr), 0);
+    QTest::qWait(200);
+    const int stopped = frames.count();
+    QTest::qWait(500);
+    QCOMPARE(frames.count(), stopped);
+
+    // The sound tests play and record where the machine has devices, and
+    // fail cleanly where it has none (as on the test machines).
+    const bool speakers = m_engine->getPlayoutDeviceList().value("length").toInt() > 0;
+    const int played = m_engine->testSpeaker(true);
+    QVERIFY2(speakers ? played == 0 : played < 0, qPrintable(QString::number(played)));
+    QCOMPARE(m_engine->testSpeaker(false), 0);
+    const bool microphones = m_engine->getRecordingDeviceList().value("length").toInt() > 0;
+    const int recorded = m_engine->testMicrophone(true, 200);
+    QVERIFY2(microphones ? recorded == 0 : recorded < 0, qPrintable(QString::number(recorded)));
+    QCOMPARE(m_engine->testMicrophone(false, 200), 0);
+
+    QCOMPARE(m_engine->setPalyoutDeviceVolume(100), 0);
+    QCOMPARE(m_engine->getPalyoutDeviceVolume(), 100);
+    QVERIFY(m_engine->setRecordingDeviceVolume(256) < 0);
+    QVERIFY(m_engine->setVideoDevice("/dev/no-such-camera") < 0);
+}
+
+void VideoCallTest::localCameraFollowsTheSettings()
+{
+    QVERIFY(AgoraRtcEngine::hasLocalCamera());
+    const QByteArray saved = qgetenv("TOLVO_SETTINGS");
+    QFile plain(m_lab.configHome() + "/no-pattern.ini");
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    qputenv("TOLVO_SETTINGS", QFile::encodeName(plain.fileName()));
+    InstallationSettings::instance().reload();
+    const bool withoutPattern = AgoraRtcEngine::hasLocalCamera();
+    qputenv("TOLVO_SETTINGS", saved);
+    InstallationSettings::instance().reload();
+    QCOMPARE(withoutPattern, m_engine->getVideoDeviceList().value("length").toInt() > 0);
 }
 
 void VideoCallTest::failingLeaveEmitsNothing()

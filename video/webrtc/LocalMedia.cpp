@@ -19,15 +19,15 @@ const char *const kVideoChain =
     "videoconvert ! videoscale ! videorate "
     "! video/x-raw,format=I420,width=640,height=360,framerate=15/1,pixel-aspect-ratio=1/1 "
     "! tee name=split "
-    "split. ! queue leaky=downstream max-size-buffers=2 ! appsink name=preview sync=false max-buffers=1 drop=true "
+    "split. ! queue leaky=downstream max-size-buffers=2 ! appsink name=preview sync=false async=false max-buffers=1 drop=true "
     "split. ! queue leaky=downstream max-size-buffers=2 ! valve name=send drop=true "
     "! vp8enc name=encoder deadline=1 cpu-used=8 end-usage=cbr target-bitrate=800000 keyframe-max-dist=45 "
     "lag-in-frames=0 error-resilient=default threads=2 "
-    "! appsink name=encoded sync=false";
+    "! appsink name=encoded sync=false async=false";
 
 const char *const kAudioChain =
     "audioconvert ! audioresample ! audio/x-raw,rate=48000,channels=1 ! volume name=volume "
-    "! valve name=send drop=true ! opusenc bitrate=32000 frame-size=20 ! appsink name=encoded sync=false";
+    "! valve name=send drop=true ! opusenc bitrate=32000 frame-size=20 ! appsink name=encoded sync=false async=false";
 
 GstElement *child(GstElement *bin, const char *name) { return gst_bin_get_by_name(GST_BIN(bin), name); }
 

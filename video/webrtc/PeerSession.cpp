@@ -423,7 +423,7 @@ void PeerSession::onIncomingPad(GstPad *pad)
     QByteArray description;
     if (video) {
         description = "valve name=valve ! rtpvp8depay wait-for-keyframe=true request-keyframe=true "
-                      "! vp8dec max-errors=-1 ! appsink name=sink caps=video/x-raw,format=I420 sync=false "
+                      "! vp8dec max-errors=-1 ! appsink name=sink caps=video/x-raw,format=I420 sync=false async=false "
                       "max-buffers=1 drop=true";
     } else if (audio) {
         speaker = createDeviceElement(DeviceKind::Speaker, m_config.speakerId);
