@@ -62,6 +62,11 @@ bool VideoLab::start(const QByteArray &rtcLines)
         file.resize(0);
         file.write(text);
     }
+    return startServer();
+}
+
+bool VideoLab::startServer()
+{
     m_prosody.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_prosody.start(sourceDir() + "/deploy/prosody/tolvo-prosody", { m_dir.path() + "/prosody", QString::number(m_port) });
     const QDeadlineTimer deadline(15000);
@@ -75,6 +80,14 @@ bool VideoLab::start(const QByteArray &rtcLines)
         QThread::msleep(50);
     }
     return false;
+}
+
+void VideoLab::stopServer()
+{
+    m_prosody.terminate();
+    if (!m_prosody.waitForFinished(10000))
+        m_prosody.kill();
+    m_prosody.waitForFinished(2000);
 }
 
 bool VideoLab::startRobots(const QString &channel, unsigned int uid, int count)

@@ -15,6 +15,9 @@ public:
 
     // rtcLines are added to the [rtc] group of the settings.
     bool start(const QByteArray &rtcLines = QByteArray());
+    // Ends the server as an outage would, and starts it again on the same port.
+    void stopServer();
+    bool startServer();
     QString settingsPath() const { return m_dir.path() + "/tolvo.ini"; }
     QString configHome() const { return m_dir.path() + "/config"; }
     int xmppPort() const { return m_port; }

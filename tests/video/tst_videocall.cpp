@@ -31,6 +31,7 @@ private slots:
     void failingLeaveEmitsNothing();
     void missingSettingIsReported();
     void mediaStaysOnLoopback();
+    void serverOutageIsToldAndRecovered();
 
 private:
     QString sdkLog() const;
@@ -313,6 +314,27 @@ void VideoCallTest::mediaStaysOnLoopback()
     const QString password = InstallationSettings::instance().text("rtc", "password");
     QVERIFY(!password.isEmpty());
     QVERIFY(!log.contains(password));
+}
+
+void VideoCallTest::serverOutageIsToldAndRecovered()
+{
+    QSignalSpy joined(m_engine, &AgoraRtcEngine::joinedChannelSuccess);
+    QSignalSpy warning(m_engine, &AgoraRtcEngine::warning);
+    QSignalSpy lost(m_engine, &AgoraRtcEngine::connectionLost);
+    QSignalSpy rejoined(m_engine, &AgoraRtcEngine::rejoinChannelSuccess);
+    QCOMPARE(m_engine->joinChannel("outage"), 0);
+    QVERIFY(joined.wait(15000));
+
+    m_lab.stopServer();
+    QVERIFY(QTest::qWaitFor([&] { return warning.count() > 0; }, 5000));
+    QCOMPARE(warning.first().at(0).toInt(), 104);
+    // Told after ten seconds without the server, as the screens expect.
+    QVERIFY(QTest::qWaitFor([&] { return lost.count() > 0; }, 15000));
+
+    QVERIFY(m_lab.startServer());
+    QVERIFY(QTest::qWaitFor([&] { return rejoined.count() > 0; }, 15000));
+    QCOMPARE(rejoined.first().at(0).toString(), QString("outage"));
+    QCOMPARE(rejoined.first().at(1).toUInt(), m_engine->getUId());
 }
 
 QTEST_MAIN(VideoCallTest)
