@@ -4,10 +4,8 @@
 #include <cstring>
 
 const LabTestPattern::Bar LabTestPattern::kBars[8] = {
-    { 235, 128, 128, qRgb(255, 255, 255) }, { 210, 16, 146, qRgb(255, 255, 0) },
-    { 170, 166, 16, qRgb(0, 255, 255) },    { 145, 54, 34, qRgb(0, 255, 0) },
-    { 106, 202, 222, qRgb(255, 0, 255) },   { 81, 90, 240, qRgb(255, 0, 0) },
-    { 41, 240, 110, qRgb(0, 0, 255) },      { 16, 128, 128, qRgb(0, 0, 0) },
+    { 235, 128, 128 }, { 210, 16, 146 }, { 170, 166, 16 }, { 145, 54, 34 },
+    { 106, 202, 222 }, { 81, 90, 240 },  { 41, 240, 110 }, { 16, 128, 128 },
 };
 
 namespace {
@@ -62,14 +60,6 @@ const QByteArray &LabTestPattern::frame(uint32_t timeCodeMs)
         if (bits & (uint64_t(1) << (kCodeCells - 1 - cell)))
             fillRect(cell * kCellWidth, kCodeTop, kCellWidth, kHeight - kCodeTop, 235, 128, 128);
     return m_frame;
-}
-
-bool LabTestPattern::readTimeCode(const QImage &picture, uint32_t *timeCodeMs)
-{
-    if (picture.isNull())
-        return false;
-    const QImage row = picture.copy(0, codeRow(picture.height()), picture.width(), 1).convertToFormat(QImage::Format_RGB32);
-    return readTimeCodeRow(reinterpret_cast<const QRgb *>(row.constBits()), row.width(), timeCodeMs);
 }
 
 bool LabTestPattern::readTimeCodeRow(const QRgb *row, int width, uint32_t *timeCodeMs)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QImage>
+#include <QRgb>
 
 #include <cstdint>
 
@@ -21,8 +21,7 @@ public:
 
     struct Bar
     {
-        unsigned char y, u, v; // limited-range BT.601
-        QRgb rgb;
+        unsigned char y, u, v; // limited-range BT.601: white, yellow, cyan, green, magenta, red, blue, black
     };
     static const Bar kBars[8];
 
@@ -32,10 +31,8 @@ public:
     const QByteArray &frame(uint32_t timeCodeMs);
     static uint32_t nowMs();
 
-    // Reads the time code out of a picture as drawn; false when it cannot.
-    static bool readTimeCode(const QImage &picture, uint32_t *timeCodeMs);
-    // The same from one row through the middle of the code, as drawn at
-    // the given width (RGBA or RGB32 pixels).
+    // Reads the time code from one row through the middle of the code of
+    // the picture as drawn at the given width; false when it cannot.
     static bool readTimeCodeRow(const QRgb *row, int width, uint32_t *timeCodeMs);
     static int codeRow(int drawnHeight) { return (kCodeTop + (kHeight - kCodeTop) / 2) * drawnHeight / kHeight; }
 

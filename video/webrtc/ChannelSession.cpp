@@ -223,7 +223,6 @@ void ChannelSession::onSignal(unsigned int uid, const SignalMessage &message)
 PeerSession *ChannelSession::createPeer(unsigned int uid, bool offerer)
 {
     PeerConfig config;
-    config.localUid = m_uid;
     config.remoteUid = uid;
     config.offerer = offerer;
     config.sendVideo = m_videoAvailable && m_wishes.videoEnabled;

@@ -15,6 +15,7 @@
 namespace rtc {
 
 namespace {
+// The console's camera is sent as 640x360 at 15 pictures per second.
 const char *const kVideoChain =
     "videoconvert ! videoscale ! videorate "
     "! video/x-raw,format=I420,width=640,height=360,framerate=15/1,pixel-aspect-ratio=1/1 "

@@ -45,10 +45,6 @@ class LocalMedia : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int kWidth = 640;
-    static constexpr int kHeight = 360;
-    static constexpr int kFramesPerSecond = 15;
-
     LocalMedia(RendererRegistry &renderers, QObject *parent = nullptr);
     ~LocalMedia() override;
 

@@ -12,8 +12,6 @@
 #include <gst/sdp/sdp.h>
 #include <gst/video/video.h>
 
-#include <QElapsedTimer>
-
 namespace rtc {
 
 namespace {
@@ -627,8 +625,10 @@ void PeerSession::readStats(const GstStructure *stats)
         return received + lost > 0 ? 100.0 * lost / (received + lost) : 0.0;
     };
 
+    // A participant that never sent video tells nothing about the way back;
+    // one that stopped sending has lost it.
     int rx = QUALITY_UNKNOWN;
-    if (m_connected && m_expectVideo && now.sawVideoIn) {
+    if (m_connected && m_expectVideo && now.videoIn.received > 0) {
         rx = now.videoIn.received == m_videoIn.received ? QUALITY_DOWN
                                                         : receiveQuality(lossPercent(m_videoIn, now.videoIn), now.videoJitterMs);
     }

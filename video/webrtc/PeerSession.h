@@ -19,7 +19,6 @@ class RendererRegistry;
 
 struct PeerConfig
 {
-    unsigned int localUid = 0;
     unsigned int remoteUid = 0;
     bool offerer = true;
     bool sendVideo = false;

@@ -84,13 +84,6 @@ void RendererRegistry::unbindWhere(bool remoteOnly)
         releaseEntry(std::move(entry));
 }
 
-bool RendererRegistry::hasRenderer(unsigned int uid) const
-{
-    QReadLocker lock(&m_lock);
-    auto found = m_entries.find(uid);
-    return found != m_entries.end() && !found->second->viewGone;
-}
-
 RendererRegistry::Delivery RendererRegistry::deliver(unsigned int uid, const IVideoFrame &frame, int rotation,
                                                      bool mirrored)
 {

@@ -26,7 +26,6 @@ public:
     void unbind(unsigned int uid);
     void unbindRemote(); // every uid but 0
     void unbindAll();
-    bool hasRenderer(unsigned int uid) const;
 
     Delivery deliver(unsigned int uid, const IVideoFrame &frame, int rotation, bool mirrored);
 

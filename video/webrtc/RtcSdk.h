@@ -17,7 +17,6 @@ constexpr int kMaxDeviceIdLength = 128;
 
 enum ErrorCode {
     ERR_OK = 0,
-    ERR_FAILED = 1,
     ERR_INVALID_ARGUMENT = 2,
     ERR_NOT_READY = 3,
     ERR_NOT_SUPPORTED = 4,
@@ -39,7 +38,6 @@ enum ErrorCode {
 enum WarningCode {
     WARN_SIGNALING_RECONNECTING = 104,
     WARN_PEER_NEGOTIATION = 105,
-    WARN_MULTIPLE_STUN_SERVERS = 106,
     WARN_UNKNOWN_PARAMETER = 107,
 };
 

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QThread>
 
+#include <functional>
+
 typedef struct _GstElement GstElement;
 
 namespace rtc {
@@ -35,7 +37,6 @@ public:
     IRtcParameters *queryParameters() override;
 
     // Used by the device managers and the parameters.
-    bool isInitialized() const { return m_session != nullptr; }
     RendererRegistry &renderers() { return m_renderers; }
     MediaWishes wishes() const;
     void changeWishes(const std::function<void(MediaWishes &)> &change);
