@@ -13,6 +13,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QJSValue>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlExpression>
 #include <QSet>
 
 namespace {
@@ -141,21 +144,34 @@ QJsonObject TestProbe::answer(const QJsonObject &request)
         return { { "ok", true }, { "value", QJsonValue::fromVariant(plain) } };
     }
     // Evaluates a script expression in the scope of the named object (as its
-    // own bindings would), so that a scenario can read interface state that
-    // no property shows or act as a screen that is not built yet.
+    // own bindings would), or of the first window made by QML when no name is
+    // given, so that a scenario can read interface state that no property
+    // shows, or act as a screen that is not built yet. An object comes back
+    // as its objectName.
     if (cmd == "eval") {
-        const QList<QObject *> objects = findAll(request["name"].toString());
-        if (objects.isEmpty())
-            return error("no object named " + request["name"].toString());
-        QQmlContext *context = qmlContext(objects.first());
+        QObject *scope = nullptr;
+        if (request.contains("name")) {
+            const QList<QObject *> objects = findAll(request["name"].toString());
+            if (objects.isEmpty())
+                return error("no object named " + request["name"].toString());
+            scope = objects.first();
+        } else {
+            for (QWindow *window : QGuiApplication::topLevelWindows())
+                if (!scope && qmlContext(window))
+                    scope = window;
+        }
+        QQmlContext *context = scope ? qmlContext(scope) : nullptr;
         if (!context)
-            return error("no QML context for " + request["name"].toString());
-        QQmlExpression expression(context, objects.first(), request["expression"].toString());
+            return error("no QML context to evaluate in");
+        const QString text = request.contains("expression") ? request["expression"].toString() : request["expr"].toString();
+        QQmlExpression expression(context, scope, text);
         QVariant value = expression.evaluate();
         if (expression.hasError())
             return error(expression.error().toString());
         if (value.userType() == qMetaTypeId<QJSValue>())
             value = value.value<QJSValue>().toVariant();
+        if (value.canConvert<QObject *>() && value.value<QObject *>())
+            value = value.value<QObject *>()->objectName();
         return { { "ok", true }, { "value", QJsonValue::fromVariant(value) } };
     }
     if (cmd == "frames")
