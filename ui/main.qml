@@ -715,16 +715,28 @@ Window {
         if (commandsSent) {
             busyShow.tip = qsTr("Powering off") + tolvoTranslator.emptyString
             busyShow.running = true
+            quitTimer.endAt = Date.now() + quitTimer.interval
             quitTimer.start()
         } else {
             Qt.quit()
         }
     }
 
+    // Scene timers follow the animation clock, which runs ahead of the wall
+    // clock on displays that do not pace frames; the delay is kept on the wall clock.
     Timer {
         id: quitTimer
+        property double endAt: 0
         interval: 2000
-        onTriggered: Qt.quit()
+        onTriggered: {
+            var left = endAt - Date.now()
+            if (left > 0) {
+                interval = left
+                start()
+            } else {
+                Qt.quit()
+            }
+        }
     }
 
     Component.onDestruction: {

@@ -20,9 +20,13 @@ HALL = "TolvoA01D97d0f2b6e3c4"
 ROBOT_STATES = "JSON.stringify(Array.from({length: gRbts.count}, (_, i) => [gRbts.get(i).sn, gRbts.get(i).status]))"
 
 
-def registered_console(s, consent=True):
+def registered_console(s, consent=True, lab=None):
     """A console whose first start made its account, then given the demo company
-    and the demo robots, as binding would have stored them."""
+    and the demo robots, as binding would have stored them (and the fleet lab's
+    robots bound to the company)."""
+    if lab is not None:
+        for robot in ROBOTS:
+            lab.set_bound(robot["sn"], True)
     console = s.start_console()
     wait_until(lambda: console.eval("userName").startswith("PC_"), what="the console's account")
     console.stop()
@@ -89,7 +93,7 @@ class MainWindow(unittest.TestCase):
             s.start_prosody()
             lab = s.start_fleet_lab()
             lab.wait_online()
-            console = registered_console(s)
+            console = registered_console(s, lab=lab)
             wait_until(lambda: robot_states(console)[LOBBY] == "unlocked", 30, what="the lobby robot online")
             wait_until(lambda: robot_states(console)[HALL] == "locked", what="the taken robot")
             states = robot_states(console)
@@ -113,7 +117,7 @@ class MainWindow(unittest.TestCase):
             s.start_prosody()
             lab = s.start_fleet_lab()
             lab.wait_online()
-            console = registered_console(s)
+            console = registered_console(s, lab=lab)
             wait_until(lambda: robot_states(console)[LOBBY] == "unlocked", 30, what="the lobby robot online")
             # What the robot panel does when the operator takes a robot.
             console.eval("Tolvo.jsonRequestConnectRobot('%s')" % LOBBY)
@@ -131,7 +135,7 @@ class MainWindow(unittest.TestCase):
             s.start_prosody()
             lab = s.start_fleet_lab()
             lab.wait_online()
-            console = registered_console(s)
+            console = registered_console(s, lab=lab)
             account = console.eval("userName")
             lab.lock(LOBBY, by=account)
             wait_until(lambda: robot_states(console)[LOBBY] == "locked_by_you", 30, what="the robot under control")
@@ -152,7 +156,7 @@ class MainWindow(unittest.TestCase):
             s.start_prosody()
             lab = s.start_fleet_lab()
             lab.wait_online()
-            console = registered_console(s)
+            console = registered_console(s, lab=lab)
             wait_until(lambda: robot_states(console)[LOBBY] == "unlocked", 30, what="the lobby robot online")
             before = {robot["sn"]: len(lab.received(robot["sn"])) for robot in ROBOTS}
             started = time.monotonic()

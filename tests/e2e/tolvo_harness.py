@@ -288,7 +288,8 @@ class Scenario:
         """The interface's local database, found by its version as the console finds it."""
         for ini in sorted(glob.glob(os.path.join(self.storage_root, "Databases", "*.ini")), key=str.lower):
             parser = configparser.ConfigParser()
-            parser.read_string("[top]\n" + open(ini).read())
+            with open(ini) as f:
+                parser.read_string("[top]\n" + f.read())
             if any(parser[section].get("version", "") == "1.0.6" for section in parser.sections()):
                 return sqlite3.connect(ini[:-4] + ".sqlite")
         raise FileNotFoundError("no local database under " + self.storage_root)
