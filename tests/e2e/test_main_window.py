@@ -107,6 +107,9 @@ class MainWindow(unittest.TestCase):
 
             lab.offline(LOBBY)
             wait_until(lambda: robot_states(console)[LOBBY] == "offline", what="the robot that left to show offline")
+            # The release sent to the robot that left cannot arrive; that is no news for the operator.
+            wait_until(lambda: "onMessageSendError" in s.log_text(), 15, what="the release to fail")
+            self.assertFalse(console.eval("tolvoMsgBox.visible"))
             lab.online(LOBBY)
             wait_until(lambda: robot_states(console)[LOBBY] == "unlocked", what="the robot back online")
             lab.set_status(LOBBY, "19")
