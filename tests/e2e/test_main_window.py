@@ -88,6 +88,26 @@ class MainWindow(unittest.TestCase):
             self.assertEqual(console.eval("saveTimerWarn.userData.action"), "pageSwitchToMap")
             self.assertEqual(console.eval("currentPageIndex"), 5)
 
+    def test_settings_switch_the_interface_language(self):
+        with Scenario("settings-language") as s:
+            console = s.start_console()
+            console.wait_visible("avatarButton")
+            self.assertEqual(console.get("navRobot", "text"), "Robot")
+            console.click("avatarButton")
+            console.click("menuSettings")
+            console.wait_visible("settingPage")
+            self.assertEqual(console.get("settingVersion", "text"), "Core.1.5.20190706.48")
+            console.click("languageChinese")
+            console.click("settingOk")
+            wait_until(lambda: console.get("navRobot", "text") == "机器人", what="the Chinese navigation")
+            self.assertIsNone(console.find("settingPage"), "the dialog closes")
+            self.assertEqual(console.eval("tolvoTranslator.getLanguage()"), "zh_CN")
+            console.click("avatarButton")
+            console.click("menuContact")
+            console.wait_visible("contactUsPage")
+            self.assertEqual(console.get("contactHotLine", "text"), "+86 400 000 0000")
+            self.assertEqual(console.get("contactForeignEmail", "text"), "global-support@tolvo.example")
+
     def test_start_logs_in_and_the_robots_come_online(self):
         with Scenario("robots-online") as s:
             s.start_prosody()
