@@ -79,7 +79,7 @@ Window {
     readonly property bool maximized: visibility === Window.Maximized
     readonly property int inset: tolvoApp.checkOs() === "win" && !maximized ? Theme.windowInset : 0
 
-    // Names of the keys that drive a robot from the keyboard (A, W, S, D, arrows).
+    // The keys that drive a robot from the keyboard (A, W, S, D and the arrows).
     readonly property var motionKeys: [Qt.Key_A, Qt.Key_W, Qt.Key_S, Qt.Key_D, Qt.Key_Left, Qt.Key_Right, Qt.Key_Up]
 
     // Input rules of the editing pages, by interface language.
