@@ -192,19 +192,16 @@ class Console:
             raise KeyError(answer["error"])
         return answer["value"]
 
-    def eval(self, expression, name="mainWindow"):
-        """Evaluates a script expression in the scope of the object named NAME."""
-        answer = self.probe.ask(cmd="eval", name=name, expression=expression)
-        if not answer["ok"]:
-            raise RuntimeError(answer["error"])
-        return answer.get("value")
-
     def windows(self):
         return self.probe.ask(cmd="windows")["windows"]
 
-    def eval(self, expression):
-        """Evaluates a QML script expression in the main window's scope."""
-        answer = self.probe.ask(cmd="eval", expr=expression)
+    def eval(self, expression, name=None):
+        """Evaluates a QML script expression in the main window's scope, or in
+        that of the item whose objectName is NAME."""
+        request = dict(cmd="eval", expr=expression)
+        if name is not None:
+            request["name"] = name
+        answer = self.probe.ask(**request)
         if not answer["ok"]:
             raise RuntimeError(answer["error"])
         return answer.get("value")
