@@ -8,8 +8,6 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMetaProperty>
-#include <QQmlContext>
-#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QJSValue>
@@ -143,37 +141,6 @@ QJsonObject TestProbe::answer(const QJsonObject &request)
             plain = plain.value<QJSValue>().toVariant();
         return { { "ok", true }, { "value", QJsonValue::fromVariant(plain) } };
     }
-    // Evaluates a script expression in the scope of the named object (as its
-    // own bindings would), or of the first window made by QML when no name is
-    // given, so that a scenario can read interface state that no property
-    // shows, or act as a screen that is not built yet. An object comes back
-    // as its objectName.
-    if (cmd == "eval") {
-        QObject *scope = nullptr;
-        if (request.contains("name")) {
-            const QList<QObject *> objects = findAll(request["name"].toString());
-            if (objects.isEmpty())
-                return error("no object named " + request["name"].toString());
-            scope = objects.first();
-        } else {
-            for (QWindow *window : QGuiApplication::topLevelWindows())
-                if (!scope && qmlContext(window))
-                    scope = window;
-        }
-        QQmlContext *context = scope ? qmlContext(scope) : nullptr;
-        if (!context)
-            return error("no QML context to evaluate in");
-        const QString text = request.contains("expression") ? request["expression"].toString() : request["expr"].toString();
-        QQmlExpression expression(context, scope, text);
-        QVariant value = expression.evaluate();
-        if (expression.hasError())
-            return error(expression.error().toString());
-        if (value.userType() == qMetaTypeId<QJSValue>())
-            value = value.value<QJSValue>().toVariant();
-        if (value.canConvert<QObject *>() && value.value<QObject *>())
-            value = value.value<QObject *>()->objectName();
-        return { { "ok", true }, { "value", QJsonValue::fromVariant(value) } };
-    }
     if (cmd == "frames")
         return frames(request["action"].toString());
     if (cmd == "grab") {
@@ -189,6 +156,36 @@ QJsonObject TestProbe::answer(const QJsonObject &request)
             return error("cannot write " + request["path"].toString());
         }
         return error("no visible window");
+    }
+    // A script expression in the scope of the object named "name" (as its own
+    // bindings would see it), or of the first window made by QML: lets a test
+    // read interface state, build a test window or act as a screen would.
+    if (cmd == "eval") {
+        QObject *scope = nullptr;
+        if (request.contains("name")) {
+            const QList<QObject *> objects = findAll(request["name"].toString());
+            if (objects.isEmpty())
+                return error("no object named " + request["name"].toString());
+            scope = objects.first();
+        } else {
+            for (QWindow *window : QGuiApplication::topLevelWindows())
+                if (qmlContext(window)) {
+                    scope = window;
+                    break;
+                }
+        }
+        QQmlContext *context = scope ? qmlContext(scope) : nullptr;
+        if (!context)
+            return error("no QML context to evaluate in");
+        QQmlExpression expression(context, scope, request["expr"].toString());
+        QVariant value = expression.evaluate();
+        if (expression.hasError())
+            return error(expression.error().toString());
+        if (value.userType() == qMetaTypeId<QJSValue>())
+            value = value.value<QJSValue>().toVariant();
+        if (value.canConvert<QObject *>() && value.value<QObject *>())
+            value = value.value<QObject *>()->objectName();
+        return { { "ok", true }, { "value", QJsonValue::fromVariant(value) } };
     }
     return error("unknown command " + cmd);
 }

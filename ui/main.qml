@@ -79,7 +79,7 @@ Window {
     readonly property bool maximized: visibility === Window.Maximized
     readonly property int inset: tolvoApp.checkOs() === "win" && !maximized ? Theme.windowInset : 0
 
-    // Names of the keys that drive a robot from the keyboard (A, W, S, D, arrows).
+    // The keys that drive a robot from the keyboard (A, W, S, D and the arrows).
     readonly property var motionKeys: [Qt.Key_A, Qt.Key_W, Qt.Key_S, Qt.Key_D, Qt.Key_Left, Qt.Key_Right, Qt.Key_Up]
 
     // Input rules of the editing pages, by interface language.
@@ -717,16 +717,28 @@ Window {
         if (commandsSent) {
             busyShow.tip = qsTr("Powering off") + tolvoTranslator.emptyString
             busyShow.running = true
+            quitTimer.endAt = Date.now() + quitTimer.interval
             quitTimer.start()
         } else {
             Qt.quit()
         }
     }
 
+    // Scene timers follow the animation clock, which runs ahead of the wall
+    // clock on displays that do not pace frames; the delay is kept on the wall clock.
     Timer {
         id: quitTimer
+        property double endAt: 0
         interval: 2000
-        onTriggered: Qt.quit()
+        onTriggered: {
+            var left = endAt - Date.now()
+            if (left > 0) {
+                interval = left
+                start()
+            } else {
+                Qt.quit()
+            }
+        }
     }
 
     Component.onDestruction: {

@@ -20,9 +20,13 @@ HALL = "TolvoA01D97d0f2b6e3c4"
 ROBOT_STATES = "JSON.stringify(Array.from({length: gRbts.count}, (_, i) => [gRbts.get(i).sn, gRbts.get(i).status]))"
 
 
-def registered_console(s, consent=True):
+def registered_console(s, consent=True, lab=None):
     """A console whose first start made its account, then given the demo company
-    and the demo robots, as binding would have stored them."""
+    and the demo robots, as binding would have stored them (and the fleet lab's
+    robots bound to the company)."""
+    if lab is not None:
+        for robot in ROBOTS:
+            lab.set_bound(robot["sn"], True)
     console = s.start_console()
     wait_until(lambda: console.eval("userName").startswith("PC_"), what="the console's account")
     console.stop()
@@ -84,12 +88,32 @@ class MainWindow(unittest.TestCase):
             self.assertEqual(console.eval("saveTimerWarn.userData.action"), "pageSwitchToMap")
             self.assertEqual(console.eval("currentPageIndex"), 5)
 
+    def test_settings_switch_the_interface_language(self):
+        with Scenario("settings-language") as s:
+            console = s.start_console()
+            console.wait_visible("avatarButton")
+            self.assertEqual(console.get("navRobot", "text"), "Robot")
+            console.click("avatarButton")
+            console.click("menuSettings")
+            console.wait_visible("settingPage")
+            self.assertEqual(console.get("settingVersion", "text"), "Core.1.5.20190706.48")
+            console.click("languageChinese")
+            console.click("settingOk")
+            wait_until(lambda: console.get("navRobot", "text") == "机器人", what="the Chinese navigation")
+            self.assertIsNone(console.find("settingPage"), "the dialog closes")
+            self.assertEqual(console.eval("tolvoTranslator.getLanguage()"), "zh_CN")
+            console.click("avatarButton")
+            console.click("menuContact")
+            console.wait_visible("contactUsPage")
+            self.assertEqual(console.get("contactHotLine", "text"), "+86 400 000 0000")
+            self.assertEqual(console.get("contactForeignEmail", "text"), "global-support@tolvo.example")
+
     def test_start_logs_in_and_the_robots_come_online(self):
         with Scenario("robots-online") as s:
             s.start_prosody()
             lab = s.start_fleet_lab()
             lab.wait_online()
-            console = registered_console(s)
+            console = registered_console(s, lab=lab)
             wait_until(lambda: robot_states(console)[LOBBY] == "unlocked", 30, what="the lobby robot online")
             wait_until(lambda: robot_states(console)[HALL] == "locked", what="the taken robot")
             states = robot_states(console)
@@ -103,6 +127,9 @@ class MainWindow(unittest.TestCase):
 
             lab.offline(LOBBY)
             wait_until(lambda: robot_states(console)[LOBBY] == "offline", what="the robot that left to show offline")
+            # The release sent to the robot that left cannot arrive; that is no news for the operator.
+            wait_until(lambda: "onMessageSendError" in s.log_text(), 15, what="the release to fail")
+            self.assertFalse(console.eval("tolvoMsgBox.visible"))
             lab.online(LOBBY)
             wait_until(lambda: robot_states(console)[LOBBY] == "unlocked", what="the robot back online")
             lab.set_status(LOBBY, "19")
@@ -113,7 +140,7 @@ class MainWindow(unittest.TestCase):
             s.start_prosody()
             lab = s.start_fleet_lab()
             lab.wait_online()
-            console = registered_console(s)
+            console = registered_console(s, lab=lab)
             wait_until(lambda: robot_states(console)[LOBBY] == "unlocked", 30, what="the lobby robot online")
             # What the robot panel does when the operator takes a robot.
             console.eval("Tolvo.jsonRequestConnectRobot('%s')" % LOBBY)
@@ -131,7 +158,7 @@ class MainWindow(unittest.TestCase):
             s.start_prosody()
             lab = s.start_fleet_lab()
             lab.wait_online()
-            console = registered_console(s)
+            console = registered_console(s, lab=lab)
             account = console.eval("userName")
             lab.lock(LOBBY, by=account)
             wait_until(lambda: robot_states(console)[LOBBY] == "locked_by_you", 30, what="the robot under control")
@@ -152,7 +179,7 @@ class MainWindow(unittest.TestCase):
             s.start_prosody()
             lab = s.start_fleet_lab()
             lab.wait_online()
-            console = registered_console(s)
+            console = registered_console(s, lab=lab)
             wait_until(lambda: robot_states(console)[LOBBY] == "unlocked", 30, what="the lobby robot online")
             before = {robot["sn"]: len(lab.received(robot["sn"])) for robot in ROBOTS}
             started = time.monotonic()
