@@ -423,16 +423,16 @@
         <translation>เลือกหุ่นยนต์</translation>
     </message>
     <message>
-        <source>No robot</source>
-        <translation>ไม่มีหุ่นยนต์</translation>
+        <source>Link your first robot</source>
+        <translation>เชื่อมโยงหุ่นยนต์ตัวแรกของคุณ</translation>
+    </message>
+    <message>
+        <source>Enter the serial number and the password found on the robot; it then appears in the list.</source>
+        <translation>ป้อนหมายเลขซีเรียลและรหัสผ่านที่อยู่บนหุ่นยนต์ แล้วหุ่นยนต์จะแสดงในรายการ</translation>
     </message>
     <message>
         <source>Select a robot in the list to see its state and take control of it.</source>
         <translation>เลือกหุ่นยนต์ในรายการเพื่อดูสถานะและควบคุมหุ่นยนต์</translation>
-    </message>
-    <message>
-        <source>Link a robot now!</source>
-        <translation>เชื่อมโยงหุ่นยนต์เลย!</translation>
     </message>
     <message>
         <source>Link a robot</source>

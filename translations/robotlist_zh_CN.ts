@@ -423,16 +423,16 @@
         <translation>请选择机器人</translation>
     </message>
     <message>
-        <source>No robot</source>
-        <translation>暂无机器人</translation>
+        <source>Link your first robot</source>
+        <translation>绑定第一台机器人</translation>
+    </message>
+    <message>
+        <source>Enter the serial number and the password found on the robot; it then appears in the list.</source>
+        <translation>请输入机器人上的序列号和密码，绑定后它将显示在列表中。</translation>
     </message>
     <message>
         <source>Select a robot in the list to see its state and take control of it.</source>
         <translation>在列表中选择一台机器人，查看其状态并进行控制。</translation>
-    </message>
-    <message>
-        <source>Link a robot now!</source>
-        <translation>立即绑定机器人！</translation>
     </message>
     <message>
         <source>Link a robot</source>

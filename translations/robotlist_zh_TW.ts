@@ -423,16 +423,16 @@
         <translation>請選擇機器人</translation>
     </message>
     <message>
-        <source>No robot</source>
-        <translation>暫無機器人</translation>
+        <source>Link your first robot</source>
+        <translation>綁定第一台機器人</translation>
+    </message>
+    <message>
+        <source>Enter the serial number and the password found on the robot; it then appears in the list.</source>
+        <translation>請輸入機器人上的序號和密碼，綁定後它將顯示在列表中。</translation>
     </message>
     <message>
         <source>Select a robot in the list to see its state and take control of it.</source>
         <translation>在列表中選擇一台機器人，查看其狀態並進行控制。</translation>
-    </message>
-    <message>
-        <source>Link a robot now!</source>
-        <translation>立即綁定機器人！</translation>
     </message>
     <message>
         <source>Link a robot</source>

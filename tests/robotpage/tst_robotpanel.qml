@@ -338,12 +338,16 @@ TestCase {
 
     function test_statusChanges_data() {
         return [
-            { tag: "occupied elsewhere", status: "locked", connected: false, toggle: false, current: "" },
-            { tag: "emergency stop", status: "emergency_stop", connected: false, toggle: false, current: "" },
-            { tag: "chassis emergency stop", status: "chassis_emergency_stop", connected: false, toggle: false, current: "" },
-            { tag: "upgrading", status: "upgrading", connected: false, toggle: false, current: "" },
-            { tag: "e-skin keeps the link", status: "e_skin", connected: false, toggle: false, current: sn },
-            { tag: "freed", status: "unlocked", connected: false, toggle: true, current: "" },
+            { tag: "occupied elsewhere", status: "locked", connected: false, toggle: false, current: "", toast: "" },
+            { tag: "emergency stop", status: "emergency_stop", connected: false, toggle: false, current: "",
+              toast: "Robot is at emergency stop, quit the remote connection." },
+            { tag: "chassis emergency stop", status: "chassis_emergency_stop", connected: false, toggle: false, current: "",
+              toast: "The chassis at emergency stop, quit the remote connection" },
+            { tag: "upgrading", status: "upgrading", connected: false, toggle: false, current: "",
+              toast: "Robot is upgrading, quit the remote connection" },
+            { tag: "e-skin keeps the link", status: "e_skin", connected: false, toggle: false, current: sn,
+              toast: "The robot has touched an obstacle, please confirm the environment safety of the robot side then continue the operation" },
+            { tag: "freed", status: "unlocked", connected: false, toggle: true, current: "", toast: "" },
         ]
     }
     function test_statusChanges(data) {
@@ -354,6 +358,7 @@ TestCase {
         compare(child("connectToggle").enabled, data.toggle)
         compare(child("powerOffTile").enabled, false)
         compare(scope.window.currentConnectedSn, data.current)
+        compare(scope.toast.text, data.toast)
         scope.window.robotStatus(sn, "locked_by_you")
         compare(panel.connected, true)
         compare(child("powerOffTile").enabled, true)

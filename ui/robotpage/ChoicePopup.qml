@@ -12,7 +12,7 @@ Popup {
     signal chosen(int index)
 
     width: 240
-    height: Math.min(320, heading.height + choices.contentHeight + 24)
+    height: Math.min(320, heading.height + 8 + choices.contentHeight + topPadding + bottomPadding)
     padding: 12
     modal: false
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
@@ -34,7 +34,7 @@ Popup {
         ListView {
             id: choices
             width: parent.width
-            height: popup.height - heading.height - 32
+            height: popup.availableHeight - heading.height - 8
             clip: true
             spacing: 4
             boundsBehavior: Flickable.StopAtBounds

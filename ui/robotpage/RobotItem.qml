@@ -14,7 +14,7 @@ Item {
     property bool selected: false
 
     signal leftClicked()
-    signal rightClicked(real x, real y)
+    signal rightClicked(real atX, real atY)
 
     objectName: "robotItem_" + sn
     implicitHeight: 64

@@ -237,8 +237,11 @@ Rectangle {
             selected: model.sn === mainWindow.tolvoSn
             onLeftClicked: list.selectRobot(sn)
             onRightClicked: {
+                var at = mapToItem(list, atX, atY)
                 robotMenu.sn = sn
-                robotMenu.popup()
+                robotMenu.x = Math.min(at.x, list.width - robotMenu.width - 4)
+                robotMenu.y = at.y
+                robotMenu.open()
             }
         }
     }
@@ -280,14 +283,25 @@ Rectangle {
         }
     }
 
-    Menu {
+    Popup {
         id: robotMenu
         objectName: "robotMenu"
         property string sn
-        MenuItem {
+        padding: 6
+        width: 200
+        background: Rectangle {
+            radius: Theme.radiusLarge
+            color: Theme.surface
+            border.color: Theme.border
+        }
+        contentItem: MenuRow {
             objectName: "robotMenuDelete"
+            iconName: "trash"
             text: qsTr("Delete robot") + tolvoTranslator.emptyString
-            onTriggered: list.askDeletion(robotMenu.sn)
+            onClicked: {
+                robotMenu.close()
+                list.askDeletion(robotMenu.sn)
+            }
         }
     }
 

@@ -209,8 +209,9 @@ Rectangle {
     function onStatusChanged(status) {
         refused = false
         if (RobotRules.isBusy(status)) {
+            // For the busy codes the window itself ends control and tells why.
             connected = false
-            if (status !== "e_skin" && mainWindow.currentConnectedSn === sn)
+            if (status === "locked" && mainWindow.currentConnectedSn === sn)
                 mainWindow.currentConnectedSn = ""
             closePopups()
         } else if (status === "unlocked") {
@@ -830,7 +831,7 @@ Rectangle {
                 open: volumePopup.opened
                 iconName: "volume"
                 text: qsTr("Volume") + tolvoTranslator.emptyString
-                detail: String(mainWindow.tolvoVolume)
+                detail: panel.connected ? String(mainWindow.tolvoVolume) : ""
                 onClicked: {
                     var wasOpen = volumePopup.opened
                     panel.closePopups()
@@ -883,7 +884,7 @@ Rectangle {
                 open: languagePopup.opened
                 iconName: "language"
                 text: qsTr("Language") + tolvoTranslator.emptyString
-                detail: languageText.text
+                detail: panel.connected ? languageText.text : ""
                 onClicked: {
                     var wasOpen = languagePopup.opened
                     panel.closePopups()
@@ -907,7 +908,7 @@ Rectangle {
                 open: voicePopup.opened
                 iconName: "microphone"
                 text: qsTr("Voice") + tolvoTranslator.emptyString
-                detail: voiceText.text
+                detail: panel.connected ? voiceText.text : ""
                 onClicked: {
                     var wasOpen = voicePopup.opened
                     panel.closePopups()

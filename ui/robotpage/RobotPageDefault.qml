@@ -28,7 +28,7 @@ Rectangle {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: gRbts.count > 0 ? qsTr("Choose a robot") + tolvoTranslator.emptyString
-                                  : qsTr("No robot") + tolvoTranslator.emptyString
+                                  : qsTr("Link your first robot") + tolvoTranslator.emptyString
             font.pixelSize: Theme.fontTitle
             font.weight: Font.DemiBold
             color: Theme.textPrimary
@@ -38,7 +38,8 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             text: gRbts.count > 0 ? qsTr("Select a robot in the list to see its state and take control of it.")
                                     + tolvoTranslator.emptyString
-                                  : qsTr("Link a robot now!") + tolvoTranslator.emptyString
+                                  : qsTr("Enter the serial number and the password found on the robot; it then appears in the list.")
+                                    + tolvoTranslator.emptyString
             wrapMode: Text.Wrap
             font.pixelSize: Theme.fontBody
             color: Theme.textSecondary
