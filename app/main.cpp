@@ -6,6 +6,7 @@
 #include "app/TolvoTranslator.h"
 #include "content/FileCopierAdm.h"
 #include "content/SortFilterProxyModel.h"
+#include "robotlink/AgoraSigEngine.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -63,6 +64,7 @@ int main(int argc, char *argv[])
         QQmlContext *context = engine.rootContext();
         context->setContextProperty("tolvoApp", &app);
         context->setContextProperty("tolvoPathAdm", TolvoPathAdm::getInstance());
+        context->setContextProperty("agoraSigEngine", AgoraSigEngine::getInstance());
         context->setContextProperty("storagePath", QUrl::fromLocalFile(TolvoPathAdm::storageRoot()).toString());
         context->setContextProperty("tolvoTranslator", TolvoTranslator::getInstance());
         context->setContextProperty("tolvoDBAdm", TolvoDBAdm::getInstance());
