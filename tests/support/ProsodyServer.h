@@ -33,8 +33,10 @@ public:
 
     bool start()
     {
-        m_process.setProgram(m_deploy + "/prosody/tolvo-prosody");
-        m_process.setArguments({ m_dir.path() + "/prosody", QString::number(m_port) });
+        // Prosody ends with this process, even when it crashes.
+        m_process.setProgram("setpriv");
+        m_process.setArguments({ "--pdeathsig", "TERM", "--", m_deploy + "/prosody/tolvo-prosody",
+                                 m_dir.path() + "/prosody", QString::number(m_port) });
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.setStandardOutputFile(m_dir.path() + "/prosody.out");
         m_process.start();
