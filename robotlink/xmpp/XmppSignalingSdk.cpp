@@ -303,7 +303,6 @@ void XmppSignalingSdk::settle(QXmppClient *client)
         return;
     switch (m_phase) {
     case Phase::Idle:
-        dropClient();
         return;
     case Phase::Connecting:
         if (m_saslFailure == QLatin1String("not-authorized") && m_server.registerOnFirstLogin

@@ -16,7 +16,7 @@ class QSslSocket;
 class QXmppClient;
 class QXmppStanza;
 
-// The signaling service over XMPP, as docs/robot-link.md lays it down: the
+// The signaling service over XMPP, as the robot link lays it down: the
 // account is an XEP-0106-escaped local part with the account text as resource,
 // the company channel is a multi-user chat room, instant messages carry
 // delivery receipts. One QXmppClient per login attempt, created and used only
