@@ -568,7 +568,8 @@ private slots:
         clock.start();
         engine->login(newConsoleAccount(), newCompany());
         QCOMPARE(events.wait("loginFailed"), QVariantList({ 201 }));
-        QVERIFY(clock.elapsed() >= 500);
+        // A coarse timer may fire up to 5% early.
+        QVERIFY(clock.elapsed() >= 475);
         QVERIFY(silent.hasPendingConnections());
     }
 
