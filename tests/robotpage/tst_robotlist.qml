@@ -132,8 +132,12 @@ TestCase {
         verify(!timer.running)
         mouseClick(findChild(list, "robotItem_" + a))
         verify(timer.running)
-        timer.interval = 1
-        tryCompare(scope.robot(a), "status", "offline")
+        verify(timer.interval > 4900 && timer.interval <= 5000, timer.interval)
+        // Five seconds later, without a word from the robot:
+        findChild(list, "statusCheck").deadlines[a] = Date.now() - 1
+        timer.triggered()
+        compare(scope.robot(a).status, "offline")
+        verify(!timer.running)
         compare(scope.robot(d).status, "unlocked")
         compare(scope.window.tolvoStatus, "offline")
         compare(String(scope.window.robotPageCentreSource), "qrc:/ui/robotpage/RobotPageOffline.qml")

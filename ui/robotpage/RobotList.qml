@@ -123,6 +123,7 @@ Rectangle {
     // Five seconds for a selected robot to tell its state.
     QtObject {
         id: statusCheck
+        objectName: "statusCheck"
         property var deadlines: ({})
         property int pending: 0
 
