@@ -14,6 +14,8 @@
 #include "robotlink/AgoraSigEngine.h"
 #include "robotlink/xmpp/XmppJid.h"
 #include "robotlink/xmpp/XmppSignalingSdk.h"
+#include "tests/support/BurstRobots.h"
+#include "tests/support/OnThread.h"
 #include "tests/support/ProsodyServer.h"
 
 #include <QCommandLineParser>
@@ -88,34 +90,6 @@ void connectPlainClient(QXmppClient *client, const ProsodyServer &server, const 
     client->connectToServer(config);
 }
 
-// Runs an object on a thread of its own.
-template<typename T>
-class OnThread
-{
-public:
-    template<typename... Args>
-    explicit OnThread(Args &&...args) : object(new T(std::forward<Args>(args)...))
-    {
-        object->moveToThread(&m_thread);
-        m_thread.start();
-    }
-    ~OnThread()
-    {
-        QMetaObject::invokeMethod(object, [o = object] { delete o; }, Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
-    }
-    template<typename F>
-    void call(F f)
-    {
-        QMetaObject::invokeMethod(object, [o = object, f] { f(o); }, Qt::QueuedConnection);
-    }
-    T *const object;
-
-private:
-    QThread m_thread;
-};
-
 // The robot of the round trips: acknowledges and sends every text back.
 class EchoRobot : public QObject
 {
@@ -147,113 +121,6 @@ public:
 
 private:
     QXmppClient *m_client = nullptr;
-};
-
-// The simulated robots of the burst: just enough XMPP to register, log in and
-// join a room; whatever the server sends afterwards is read and dropped, so
-// that a thousand of them load nothing but the server.
-class BurstRobots : public QObject
-{
-public:
-    std::atomic<int> ready { 0 };
-    std::atomic<int> failed { 0 };
-    std::atomic<int> inRoom { 0 };
-
-    void start(const QStringList &accounts, const QString &domain, int port)
-    {
-        for (const QString &account : accounts)
-            startOne(account, domain, port);
-    }
-    void join(const QString &roomJid)
-    {
-        for (auto it = m_accounts.cbegin(); it != m_accounts.cend(); ++it) {
-            it.key()->write(QString("<presence to='%1/%2'><x xmlns='http://jabber.org/protocol/muc'>"
-                                    "<history maxstanzas='0'/></x></presence>")
-                                .arg(roomJid, it.value())
-                                .toUtf8());
-            it.key()->flush();
-        }
-    }
-
-private:
-    enum class Step { Features, Registered, Authenticated, Restarted, Binding, Ready };
-
-    void startOne(const QString &account, const QString &domain, int port)
-    {
-        auto *socket = new QTcpSocket(this);
-        m_accounts.insert(socket, account);
-        const QString user = XmppJid::escapeLocalPart(account);
-        const QByteArray header = "<?xml version='1.0'?><stream:stream to='" + domain.toUtf8()
-            + "' xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams' version='1.0'>";
-        auto step = std::make_shared<Step>(Step::Features);
-        auto buffer = std::make_shared<QByteArray>();
-        auto joined = std::make_shared<bool>(false);
-        connect(socket, &QTcpSocket::connected, socket, [socket, header] {
-            socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-            socket->write(header);
-        });
-        connect(socket, &QTcpSocket::errorOccurred, this, [this, step] {
-            if (*step != Step::Ready)
-                ++failed;
-        });
-        connect(socket, &QTcpSocket::readyRead, this, [=] {
-            buffer->append(socket->readAll());
-            auto has = [&](const char *text) { return buffer->contains(text); };
-            switch (*step) {
-            case Step::Features:
-                if (!has("</stream:features>"))
-                    return;
-                socket->write("<iq type='set' id='reg'><query xmlns='jabber:iq:register'><username>" + user.toUtf8()
-                              + "</username><password>bench</password></query></iq>");
-                *step = Step::Registered;
-                break;
-            case Step::Registered:
-                if (!has("id='reg'") && !has("id=\"reg\""))
-                    return;
-                socket->write("<auth xmlns='urn:ietf:params:xml:ns:xmpp-sasl' mechanism='PLAIN'>"
-                              + ('\0' + user.toUtf8() + '\0' + "bench").toBase64() + "</auth>");
-                *step = Step::Authenticated;
-                break;
-            case Step::Authenticated:
-                if (has("<failure")) {
-                    ++failed;
-                    socket->abort();
-                    return;
-                }
-                if (!has("<success"))
-                    return;
-                socket->write(header);
-                *step = Step::Restarted;
-                break;
-            case Step::Restarted:
-                if (!has("</stream:features>"))
-                    return;
-                socket->write("<iq type='set' id='bind'><bind xmlns='urn:ietf:params:xml:ns:xmpp-bind'><resource>"
-                              + account.toUtf8() + "</resource></bind></iq>");
-                *step = Step::Binding;
-                break;
-            case Step::Binding:
-                if (!has("id='bind'") && !has("id=\"bind\""))
-                    return;
-                ++ready;
-                *step = Step::Ready;
-                break;
-            case Step::Ready:
-                // The room's own presence (status 110) closes the robot's join.
-                if (!*joined && has("code='110'")) {
-                    *joined = true;
-                    ++inRoom;
-                }
-                // A tail is kept in case the status is cut in two.
-                *buffer = buffer->right(32);
-                return;
-            }
-            buffer->clear();
-        });
-        socket->connectToHost("127.0.0.1", quint16(port));
-    }
-
-    QHash<QTcpSocket *, QString> m_accounts;
 };
 
 // The floor of the member list: a plain QXmpp client joining the room and

@@ -60,12 +60,22 @@ function robotEntry(row) {
     }
 }
 
+// Where each robot was last seen in gRbts: every robot message looks its
+// robot up, and a fleet is large. A row that moved is found by a new scan.
+var rowOfRobot = ({})
+
 function indexOfRobot(sn) {
+    var known = rowOfRobot[sn]
+    if (known !== undefined && known < gRbts.count && gRbts.get(known).sn === sn)
+        return known
+    var found = -1
     for (var i = 0; i < gRbts.count; ++i) {
-        if (gRbts.get(i).sn === sn)
-            return i
+        var each = gRbts.get(i).sn
+        rowOfRobot[each] = i
+        if (each === sn)
+            found = i
     }
-    return -1
+    return found
 }
 
 function getMsgEncrypt(sn) {

@@ -18,12 +18,14 @@ Rectangle {
     signal linkRobot()
 
     readonly property int shownCount: shownRobots.count
-    readonly property int onlineCount: onlineRobots.count
+    readonly property int onlineCount: onlineShown.count
 
     function isShown(hardwareVersion) {
         return mainWindow.softwareVersion === tolvoConstant.robot_hardversion_all
                 || hardwareVersion === mainWindow.softwareVersion
     }
+    readonly property string shownModels: mainWindow.softwareVersion === tolvoConstant.robot_hardversion_all
+                                          ? "" : "^" + mainWindow.softwareVersion + "$"
 
     // Robots of other models stay in gRbts, out of sight.
     SortFilterProxyModel {
@@ -33,15 +35,23 @@ Rectangle {
         sortOrder: Qt.AscendingOrder
         filterRole: "hardware_version"
         filterSyntax: SortFilterProxyModel.RegExp
-        filterString: mainWindow.softwareVersion === tolvoConstant.robot_hardversion_all
-                      ? "" : "^" + mainWindow.softwareVersion + "$"
+        filterString: list.shownModels
     }
+    // Counted over gRbts itself, whose rows only change in place, so that a
+    // robot's new state costs one row's test rather than a re-sorted list's.
     SortFilterProxyModel {
         id: onlineRobots
-        source: shownRobots
+        source: gRbts
         filterRole: "status"
         filterSyntax: SortFilterProxyModel.RegExp
         filterString: "^(?!offline$)"
+    }
+    SortFilterProxyModel {
+        id: onlineShown
+        source: onlineRobots
+        filterRole: "hardware_version"
+        filterSyntax: SortFilterProxyModel.RegExp
+        filterString: list.shownModels
     }
 
     // The selected robot stays one of those shown: when the list changes and
