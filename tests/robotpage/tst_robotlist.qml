@@ -195,6 +195,26 @@ TestCase {
         compare(scope.engine.sent.length, 0)
     }
 
+    // The window finds a robot by the row it last saw it in; rows move when
+    // a robot before it is deleted.
+    function test_robotsAreFoundAfterADeletion() {
+        scope.addRobot(a, { "status": "unlocked" })
+        scope.addRobot(d, { "status": "unlocked" })
+        make()
+        scope.window.robotStatus(d, "locked")
+        compare(scope.robots.get(1).status, "locked")
+        list.deleteRobot(a)
+        scope.window.robotStatus(d, "e_skin")
+        compare(scope.robots.count, 1)
+        compare(scope.robots.get(0).sn, d)
+        compare(scope.robots.get(0).status, "e_skin")
+        compare(scope.window.getRobotStatus(a), "offline")
+        scope.addRobot(a, { "status": "unlocked" })
+        scope.window.robotStatus(a, "not_bound")
+        compare(scope.robots.get(1).status, "not_bound")
+        compare(scope.robots.get(0).status, "e_skin")
+    }
+
     function test_deleteRefusedUnderControl() {
         scope.addRobot(a, { "status": "locked_by_you" })
         make()
