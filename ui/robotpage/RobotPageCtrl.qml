@@ -605,6 +605,7 @@ Rectangle {
         }
 
         Column {
+            id: info
             anchors { left: backdrop.right; leftMargin: 40; right: parent.right; rightMargin: 32
                       verticalCenter: parent.verticalCenter }
             spacing: 12
@@ -686,6 +687,8 @@ Rectangle {
                     }
                     Text {
                         objectName: "batteryText"
+                        width: Math.min(implicitWidth, info.width - 192)
+                        wrapMode: Text.Wrap
                         visible: !panel.isOneC && mainWindow.tolvoHasBattery
                         text: RobotRules.batteryText(panel.battery)
                         font.pixelSize: Theme.fontBody
