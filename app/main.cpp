@@ -2,6 +2,7 @@
 #include "app/QTolvoCtrlApp.h"
 #include "app/TestProbe.h"
 #include "app/TolvoPathAdm.h"
+#include "cloud/TolvoHttpAdm_Aliyun.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -53,6 +54,7 @@ int main(int argc, char *argv[])
         context->setContextProperty("tolvoApp", &app);
         context->setContextProperty("tolvoPathAdm", TolvoPathAdm::getInstance());
         context->setContextProperty("storagePath", QUrl::fromLocalFile(TolvoPathAdm::storageRoot()).toString());
+        context->setContextProperty("tolvoHttpAdm", TolvoHttpAdm_Aliyun::getInstance());
 
         engine.load(QUrl(QStringLiteral("qrc:/ui/main.qml")));
         TestProbe::startIfRequested(&app);
