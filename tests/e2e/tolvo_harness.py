@@ -19,12 +19,14 @@ import sqlite3
 import subprocess
 import tempfile
 import time
+import urllib.parse
 
 BUILD_DIR = os.environ.get("TOLVO_BUILD_DIR", os.path.join(os.path.dirname(__file__), "..", "..", "build"))
 SOURCE_DIR = os.environ.get("TOLVO_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
 BIN_DIR = os.path.join(BUILD_DIR, "bin")
 CONSOLE = os.path.join(BIN_DIR, "tolvo-console")
 FLEET_LAB = os.path.join(BIN_DIR, "tolvo-fleet-lab")
+LAB_CLOUD = os.path.join(BIN_DIR, "tolvo-lab-cloud")
 DEPLOY = os.path.join(SOURCE_DIR, "deploy")
 
 
@@ -256,7 +258,8 @@ class Scenario:
         """Embedded-default settings, with groups={key: value} overriding or adding values."""
         port = self.xmpp_port or free_port()
         if not os.path.exists(self.settings_path):
-            subprocess.run([os.path.join(DEPLOY, "embedded-settings"), self.settings_path, str(port)], check=True)
+            subprocess.run([os.path.join(DEPLOY, "embedded-settings"), self.settings_path, str(port),
+                            str(free_port())], check=True)
         parser = configparser.ConfigParser(interpolation=None)
         parser.optionxform = str
         parser.read(self.settings_path)
@@ -288,6 +291,25 @@ class Scenario:
         return self.spawn([FLEET_LAB, "--settings", self.settings_path, "--fleet", fleet_file,
                            "--state", os.path.join(self.dir, "fleet-lab")] + list(extra_args), "fleet-lab.log",
                           env=self.env())
+
+    @property
+    def cloud_port(self):
+        """The vendor cloud's port, as the settings' service URL names it."""
+        return urllib.parse.urlsplit(self.settings()["rest"]["serviceUrl"]).port
+
+    def start_vendor_cloud(self, fleet_file):
+        """The fleet lab's vendor cloud on its own (companies and piles from the fleet file)."""
+        if not os.path.exists(self.settings_path):
+            self.write_settings()
+        process = self.spawn([LAB_CLOUD, "--settings", self.settings_path, "--fleet", fleet_file,
+                              "--state", os.path.join(self.dir, "fleet-lab"), "--port", str(self.cloud_port)],
+                             "vendor-cloud.log", env=self.env())
+        wait_for_port(self.cloud_port)
+        return process
+
+    def vendor_cloud_state(self):
+        with open(os.path.join(self.dir, "fleet-lab", "vendor-cloud.json")) as f:
+            return json.load(f)
 
     def start_console(self, *args, wait=True, **env):
         if not os.path.exists(self.settings_path):
