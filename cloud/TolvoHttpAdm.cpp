@@ -16,7 +16,6 @@
 #include <QNetworkInterface>
 #include <QNetworkRequest>
 #include <QRandomGenerator>
-#include <QUuid>
 
 const QString TolvoHttpAdm::kKindMessage = QStringLiteral("HttpRequestUploadChargePosition");
 const QString TolvoHttpAdm::kKindPut = QStringLiteral("HttpRequestVerifyCompany");
@@ -120,8 +119,12 @@ QString TolvoHttpAdm::getTempFilePath(QString strUrl)
     if (query >= 0)
         name = name.left(query);
     // "." and ".." would name a directory, not a file in the temporary one.
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        name = QUuid::createUuid().toString(QUuid::Id128).toUpper();
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) {
+        auto *app = qobject_cast<QTolvoCtrlApp *>(QCoreApplication::instance());
+        if (!app)
+            return QString();
+        name = app->createUuid();
+    }
     if (name.length() > 15) {
         name = name.right(15);
         for (const QChar c : { '/', '\\', '*', ':', '"', '|' })
