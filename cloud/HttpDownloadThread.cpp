@@ -68,7 +68,7 @@ void HttpDownloadThread::onDownloadFinished()
         return;
     const QString id = reply->request().attribute(kAttrRequestId).toString();
     const QString path = reply->request().attribute(kAttrTargetPath).toString();
-    const QByteArray body = reply->readAll();
+    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray(); // closed when aborted
     // A failed reply's body is an error page: it must not replace the file.
     // The bytes are written as received, so any kind of file survives.
     if (reply->error() == QNetworkReply::NoError && !path.isEmpty() && !body.isNull()) {

@@ -378,7 +378,7 @@ void TolvoHttpAdm::slotOnFinished()
     auto *reply = qobject_cast<QNetworkReply *>(sender());
     if (!reply)
         return;
-    const QByteArray raw = reply->readAll();
+    const QByteArray raw = reply->isOpen() ? reply->readAll() : QByteArray(); // closed when aborted
     const QString kind = kindOf(reply);
     const QString id = requestIdOf(reply);
     if (reply->error() != QNetworkReply::NoError) {

@@ -68,13 +68,17 @@ VendorCloud::VendorCloud(const QString &settingsFile, const QString &fleetFile, 
 void VendorCloud::loadConfiguration(const QString &fleetFile)
 {
     QFile file(fleetFile);
-    QJsonObject cloud;
+    QJsonObject fleet;
     if (!fleetFile.isEmpty()) {
         if (file.open(QIODevice::ReadOnly))
-            cloud = QJsonDocument::fromJson(file.readAll()).object().value("vendorCloud").toObject();
+            fleet = QJsonDocument::fromJson(file.readAll()).object();
         else
             qWarning("vendor cloud: cannot read the fleet file %s", qPrintable(fleetFile));
     }
+    // The fleet's own company is known, and so are those the cloud lists.
+    if (!fleet.value("company").toString().isEmpty())
+        m_companyReplyDelayMs.insert(fleet.value("company").toString(), 0);
+    const QJsonObject cloud = fleet.value("vendorCloud").toObject();
     for (const QJsonValue &company : cloud.value("companies").toArray()) {
         if (company.isString())
             m_companyReplyDelayMs.insert(company.toString(), 0);

@@ -10,9 +10,10 @@
 
 // The vendor's REST cloud as the fleet lab plays it: company verification,
 // the shared charging piles and temporary storage credentials, behind the
-// signature check of every request. Known companies and the first piles come
-// from the fleet file's "vendorCloud" member; what the console changes is
-// kept in the lab's state directory (vendor-cloud.json).
+// signature check of every request. Known companies are the fleet file's
+// "company" and those of its "vendorCloud" member, which also holds the first
+// charging piles; what the consoles change is kept in the lab's state
+// directory (vendor-cloud.json).
 class VendorCloud : public QObject
 {
     Q_OBJECT

@@ -21,6 +21,7 @@ public:
         int status = 200;
         QByteArray body;
         bool announceLength = true;
+        QByteArray location; // a redirect's target
     };
     struct Seen
     {
@@ -86,6 +87,8 @@ private:
         const QByteArray path = request.target.split('?').value(0);
         const Answer answer = m_answers.value(path, Answer{ 404, "not here" });
         QByteArray out = "HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\nConnection: close\r\n";
+        if (!answer.location.isEmpty())
+            out += "Location: " + answer.location + "\r\n";
         if (answer.announceLength)
             out += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
         out += "\r\n" + answer.body;

@@ -448,6 +448,28 @@ private slots:
         }
     }
 
+    void redirects_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("to loopback") << "/moved" << true;
+        QTest::newRow("to plain http elsewhere") << "http://192.0.2.10/moved" << false;
+    }
+    void redirects()
+    {
+        QFETCH(QString, location);
+        QFETCH(bool, followed);
+        LocalHttpServer server;
+        server.answer("/old", { 302, "", true, location.toLatin1() });
+        server.answer("/moved", { 200, R"({"moved":true})" });
+        Recorder recorder;
+        const QString id = call("GET", server.url("/old").toString(), QString(), recorder);
+        QCOMPARE(recorder.indexOf("message", id) >= 0, followed);
+        QCOMPARE(recorder.indexOf("errorAt", id) >= 0, !followed);
+        if (followed)
+            QCOMPARE(recorder.first("message", id).text, QString(R"({"moved":true})"));
+    }
+
     void temporaryPaths_data()
     {
         QTest::addColumn<QString>("url");
