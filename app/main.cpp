@@ -1,13 +1,18 @@
 #include "app/CrashHandler.h"
 #include "app/QTolvoCtrlApp.h"
 #include "app/TestProbe.h"
+#include "app/TolvoDBAdm.h"
 #include "app/TolvoPathAdm.h"
+#include "app/TolvoTranslator.h"
 #include "cloud/TolvoHttpAdm_Aliyun.h"
+#include "content/FileCopierAdm.h"
+#include "content/SortFilterProxyModel.h"
 
 #include <QFont>
 #include <QFontDatabase>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QtQml>
 #include <QUrl>
 #include <QtWebEngine>
 
@@ -46,6 +51,12 @@ int main(int argc, char *argv[])
     font.setFamily(applicationFontFamily());
     QApplication::setFont(font);
 
+    // Before the engine exists, so that the first texts shown are translated.
+    const QString language = TolvoDBAdm::getInstance()->getAppLanguage();
+    TolvoTranslator::getInstance()->installTranslator(language);
+
+    qmlRegisterType<SortFilterProxyModel>("SortFilterProxyModel", 1, 0, "SortFilterProxyModel");
+
     int exitCode = 0;
     {
         QQmlApplicationEngine engine;
@@ -54,6 +65,9 @@ int main(int argc, char *argv[])
         context->setContextProperty("tolvoApp", &app);
         context->setContextProperty("tolvoPathAdm", TolvoPathAdm::getInstance());
         context->setContextProperty("storagePath", QUrl::fromLocalFile(TolvoPathAdm::storageRoot()).toString());
+        context->setContextProperty("tolvoTranslator", TolvoTranslator::getInstance());
+        context->setContextProperty("tolvoDBAdm", TolvoDBAdm::getInstance());
+        context->setContextProperty("fileCopierAdm", new FileCopierAdm(&app));
         context->setContextProperty("tolvoHttpAdm", TolvoHttpAdm_Aliyun::getInstance());
 
         engine.load(QUrl(QStringLiteral("qrc:/ui/main.qml")));

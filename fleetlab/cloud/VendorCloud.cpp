@@ -75,9 +75,12 @@ void VendorCloud::loadConfiguration(const QString &fleetFile)
         else
             qWarning("vendor cloud: cannot read the fleet file %s", qPrintable(fleetFile));
     }
-    // The fleet's own company is known, and so are those the cloud lists.
+    // The fleet's companies are known, and so are those the cloud lists.
     if (!fleet.value("company").toString().isEmpty())
         m_companyReplyDelayMs.insert(fleet.value("company").toString(), 0);
+    for (const QJsonValue &robot : fleet.value("robots").toArray())
+        if (!robot["company"].toString().isEmpty())
+            m_companyReplyDelayMs.insert(robot["company"].toString(), 0);
     const QJsonObject cloud = fleet.value("vendorCloud").toObject();
     for (const QJsonValue &company : cloud.value("companies").toArray()) {
         if (company.isString())

@@ -19,15 +19,17 @@ import sqlite3
 import subprocess
 import tempfile
 import time
+import urllib.error
 import urllib.parse
+import urllib.request
 
 BUILD_DIR = os.environ.get("TOLVO_BUILD_DIR", os.path.join(os.path.dirname(__file__), "..", "..", "build"))
 SOURCE_DIR = os.environ.get("TOLVO_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
 BIN_DIR = os.path.join(BUILD_DIR, "bin")
 CONSOLE = os.path.join(BIN_DIR, "tolvo-console")
 FLEET_LAB = os.path.join(BIN_DIR, "tolvo-fleet-lab")
-LAB_CLOUD = os.path.join(BIN_DIR, "tolvo-lab-cloud")
 DEPLOY = os.path.join(SOURCE_DIR, "deploy")
+DEMO_FLEET = os.path.join(SOURCE_DIR, "fleetlab", "demo-fleet.json")
 
 
 def free_port():
@@ -47,14 +49,16 @@ def wait_until(predicate, timeout=20.0, interval=0.1, what="condition"):
     raise TimeoutError("timed out after %.1fs waiting for %s" % (timeout, what))
 
 
+def port_open(port):
+    try:
+        with socket.create_connection(("127.0.0.1", port), timeout=0.2):
+            return True
+    except OSError:
+        return False
+
+
 def wait_for_port(port, timeout=15.0):
-    def is_open():
-        try:
-            with socket.create_connection(("127.0.0.1", port), timeout=0.2):
-                return True
-        except OSError:
-            return False
-    wait_until(is_open, timeout, what="port %d" % port)
+    wait_until(lambda: port_open(port), timeout, what="port %d" % port)
 
 
 class Image:
@@ -95,6 +99,68 @@ class Probe:
         if self.sock:
             self.sock.close()
             self.sock = None
+
+
+class FleetLabControl:
+    """The fleet lab's control interface: JSON over HTTP on 127.0.0.1."""
+
+    def __init__(self, port, process):
+        self.port = port
+        self.process = process
+
+    def call(self, method, path, body=None):
+        data = json.dumps(body).encode() if body is not None else b""
+        request = urllib.request.Request("http://127.0.0.1:%d%s" % (self.port, path), data=data if method == "POST" else None,
+                                         method=method, headers={"Content-Type": "application/json"})
+        try:
+            with urllib.request.urlopen(request, timeout=5) as answer:
+                return json.loads(answer.read())
+        except urllib.error.HTTPError as e:
+            raise RuntimeError("fleet lab: %s %s: %s" % (method, path, e.read().decode("utf-8", "replace")))
+
+    def robots(self):
+        return self.call("GET", "/robots")
+
+    def robot(self, sn):
+        return self.call("GET", "/robots/" + sn)
+
+    def offline(self, sn):
+        return self.call("POST", "/robots/%s/offline" % sn)
+
+    def online(self, sn):
+        return self.call("POST", "/robots/%s/online" % sn)
+
+    def set_status(self, sn, code):
+        """A status code such as "11" (upgrading), "19" (emergency stop), "24" (e-skin); "" for idle."""
+        return self.call("POST", "/robots/%s/status" % sn, {"code": code})
+
+    def lock(self, sn, by=None):
+        """Lock the robot by a console that the lab only pretends."""
+        return self.call("POST", "/robots/%s/lock" % sn, {"by": by} if by else {})
+
+    def unlock(self, sn):
+        return self.call("POST", "/robots/%s/unlock" % sn)
+
+    def low_battery(self, sn, level=8):
+        return self.call("POST", "/robots/%s/battery" % sn, {"level": level})
+
+    def set_bound(self, sn, bound):
+        return self.call("POST", "/robots/%s/bound" % sn, {"bound": bound})
+
+    def received(self, sn):
+        """What the robot received: time, from, enciphered, title, text (passwords masked), problems."""
+        return self.call("GET", "/robots/%s/received" % sn)
+
+    def violations(self):
+        """{"count": n, "recent": [{"sn", "from", "title", "problem"}, ...]}"""
+        return self.call("GET", "/violations")
+
+    def wait_online(self, sns=None, timeout=20.0):
+        def ready():
+            robots = self.robots()
+            return all(r["online"] for r in robots if sns is None or r["sn"] in sns)
+        wait_until(ready, timeout, what="fleet lab robots online")
+        return self.robots()
 
 
 class Console:
@@ -190,6 +256,8 @@ class Scenario:
         self.display = None
         self.xmpp_port = None
         self.consoles = []
+        self.fleet_lab = None
+        self.fleet_lab_strict = False
 
     def __enter__(self):
         return self
@@ -285,29 +353,39 @@ class Scenario:
         wait_for_port(self.xmpp_port)
         return self.xmpp_port
 
-    def start_fleet_lab(self, fleet_file, *extra_args):
+    def start_fleet_lab(self, fleet=DEMO_FLEET, *extra_args, test_mode=True):
+        """Starts the fleet lab with FLEET (a file, or a dict written to one) and returns its
+        FleetLabControl. In test mode any protocol violation the robots saw fails the scenario."""
         if not os.path.exists(self.settings_path):
             self.write_settings()
-        return self.spawn([FLEET_LAB, "--settings", self.settings_path, "--fleet", fleet_file,
-                           "--state", os.path.join(self.dir, "fleet-lab")] + list(extra_args), "fleet-lab.log",
-                          env=self.env())
+        if isinstance(fleet, dict):
+            path = os.path.join(self.dir, "fleet.json")
+            with open(path, "w") as f:
+                json.dump(fleet, f)
+            fleet = path
+        port = free_port()
+        args = [FLEET_LAB, "--settings", self.settings_path, "--fleet", fleet,
+                "--state", os.path.join(self.dir, "fleet-lab"), "--control", str(port)]
+        if self.cloud_port:
+            args += ["--cloud-port", str(self.cloud_port)]
+        if test_mode:
+            args.append("--test-mode")
+        process = self.spawn(args + list(extra_args), "fleet-lab.log", env=self.env())
+        wait_until(lambda: process.poll() is not None or port_open(port), 15.0, what="the fleet lab's control port")
+        if process.poll() is not None:
+            raise RuntimeError("the fleet lab ended early with %s" % process.returncode)
+        self.fleet_lab = FleetLabControl(port, process)
+        self.fleet_lab_strict = test_mode
+        return self.fleet_lab
 
     @property
     def cloud_port(self):
-        """The vendor cloud's port, as the settings' service URL names it."""
-        return urllib.parse.urlsplit(self.settings()["rest"]["serviceUrl"]).port
-
-    def start_vendor_cloud(self, fleet_file):
-        """The fleet lab's vendor cloud on its own (companies and piles from the fleet file)."""
-        if not os.path.exists(self.settings_path):
-            self.write_settings()
-        process = self.spawn([LAB_CLOUD, "--settings", self.settings_path, "--fleet", fleet_file,
-                              "--state", os.path.join(self.dir, "fleet-lab"), "--port", str(self.cloud_port)],
-                             "vendor-cloud.log", env=self.env())
-        wait_for_port(self.cloud_port)
-        return process
+        """The fleet lab's vendor cloud port, as the settings' service URL names it (None without one)."""
+        url = self.settings().get("rest", "serviceUrl", fallback="")
+        return urllib.parse.urlsplit(url).port if url.startswith("https://127.0.0.1:") else None
 
     def vendor_cloud_state(self):
+        """What the fleet lab's vendor cloud has kept: verifications, piles, status and upload calls."""
         with open(os.path.join(self.dir, "fleet-lab", "vendor-cloud.json")) as f:
             return json.load(f)
 
@@ -331,6 +409,12 @@ class Scenario:
 
     # --- ending ---
     def close(self, failed=False):
+        violations = None
+        if self.fleet_lab and self.fleet_lab_strict and self.fleet_lab.process.poll() is None:
+            try:
+                violations = self.fleet_lab.violations()
+            except (OSError, RuntimeError):
+                pass
         for console in self.consoles:
             console.probe.close()
         for process in reversed(self.processes):
@@ -345,7 +429,12 @@ class Scenario:
             except subprocess.TimeoutExpired:
                 os.killpg(process.pid, signal.SIGKILL)
                 process.wait()
-        if failed or self.keep:
+        strict_failure = not failed and violations and violations["count"] > 0
+        if failed or self.keep or strict_failure:
             print("scenario files kept in", self.dir)
         else:
             shutil.rmtree(self.dir, ignore_errors=True)
+        if strict_failure:
+            raise AssertionError("the fleet lab's robots saw %d protocol violations:\n%s" % (
+                violations["count"], "\n".join("%(sn)s: %(title)s from %(from)s: %(problem)s" % v
+                                                 for v in violations["recent"])))
