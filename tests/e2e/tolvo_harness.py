@@ -374,6 +374,8 @@ class Scenario:
         wait_until(lambda: process.poll() is not None or port_open(port), 15.0, what="the fleet lab's control port")
         if process.poll() is not None:
             raise RuntimeError("the fleet lab ended early with %s" % process.returncode)
+        if self.cloud_port:
+            wait_for_port(self.cloud_port)
         self.fleet_lab = FleetLabControl(port, process)
         self.fleet_lab_strict = test_mode
         return self.fleet_lab

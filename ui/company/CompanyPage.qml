@@ -219,6 +219,7 @@ Rectangle {
         }
 
         RowLayout {
+            objectName: "companyButtons"
             anchors { right: parent.right; bottom: parent.bottom; rightMargin: 32; bottomMargin: 28 }
             spacing: 14
 
@@ -240,7 +241,7 @@ Rectangle {
                 implicitWidth: 120
                 implicitHeight: 40
                 enabled: page.nameAccepted && !page.busy
-                opacity: nameField.text.length === 0 ? 0.7 : 1.0
+                opacity: enabled ? 1.0 : 0.7
                 palette.button: "#4184F4"
                 palette.buttonText: "#FFFFFF"
                 onClicked: page.save()
@@ -256,18 +257,25 @@ Rectangle {
         MouseArea {
             anchors.fill: parent
         }
-        Column {
+        Rectangle {
             anchors.centerIn: parent
-            spacing: 12
-            BusyIndicator {
-                anchors.horizontalCenter: parent.horizontalCenter
-                running: page.busy
-            }
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: qsTr("Verifying...") + tolvoTranslator.emptyString
-                color: "#FFFFFF"
-                font.pixelSize: 18
+            width: 240
+            height: 150
+            radius: 12
+            color: "#FFFFFF"
+            Column {
+                anchors.centerIn: parent
+                spacing: 14
+                BusyIndicator {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    running: page.busy
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: qsTr("Verifying...") + tolvoTranslator.emptyString
+                    color: "#1F2330"
+                    font.pixelSize: 18
+                }
             }
         }
     }
