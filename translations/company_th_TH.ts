@@ -39,17 +39,17 @@
         <translation>โปรดป้อนชื่อบริษัท</translation>
     </message>
     <message>
-        <location filename="../ui/company/CompanyPage.qml" line="228"/>
+        <location filename="../ui/company/CompanyPage.qml" line="229"/>
         <source>Cancel</source>
         <translation>ยกเลิก</translation>
     </message>
     <message>
-        <location filename="../ui/company/CompanyPage.qml" line="238"/>
+        <location filename="../ui/company/CompanyPage.qml" line="239"/>
         <source>Save</source>
         <translation>บันทึก</translation>
     </message>
     <message>
-        <location filename="../ui/company/CompanyPage.qml" line="268"/>
+        <location filename="../ui/company/CompanyPage.qml" line="275"/>
         <source>Verifying...</source>
         <translation>กำลังตรวจสอบ...</translation>
     </message>

@@ -39,17 +39,17 @@
         <translation>請輸入公司名稱</translation>
     </message>
     <message>
-        <location filename="../ui/company/CompanyPage.qml" line="228"/>
+        <location filename="../ui/company/CompanyPage.qml" line="229"/>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
     <message>
-        <location filename="../ui/company/CompanyPage.qml" line="238"/>
+        <location filename="../ui/company/CompanyPage.qml" line="239"/>
         <source>Save</source>
         <translation>儲存</translation>
     </message>
     <message>
-        <location filename="../ui/company/CompanyPage.qml" line="268"/>
+        <location filename="../ui/company/CompanyPage.qml" line="275"/>
         <source>Verifying...</source>
         <translation>正在驗證...</translation>
     </message>
