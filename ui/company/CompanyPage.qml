@@ -1,37 +1,38 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import "../common/LocalDb.js" as LocalDb
 import "../common/tolvo.js" as Tolvo
 
 // The company page: the operator names the company whose channel the console
 // joins, and the vendor cloud verifies it. Shown full-window over the main
 // window, in first-time mode (no company yet) or edit mode (avatar menu).
 //
-// What the main window does with it:
-// - Shows it with editMode false at start when no company is stored, and with
-//   editMode true and currentCompany = userCompany from the avatar menu.
-// - companyVerified(company): stores company into the user table's company
-//   column (a bound value); in edit mode leaves the old company's channel, sets
-//   userCompany and joins the new channel (no new login); in first-time mode
-//   shows the busy tip "Connect to network", sets userCompany and
+// It needs mainWindow.orvHostRoot (the verify call goes through tolvo.js) and
+// mainWindow.localStorage (the verified company is stored in the user table
+// here). What the main window does with it:
+// - Loads it with firstTime true at start when no company is stored; from the
+//   avatar menu with firstTime false and currentCompany = userCompany.
+// - companyVerified(company): in edit mode leaves the old company's channel,
+//   sets userCompany and joins the new channel (no new login); in first-time
+//   mode shows the busy tip "Connect to network", sets userCompany and
 //   userLoginTime (timestamp) and logs in with userName and the company. Then
-//   reloads the face list, hides this page and opens the privacy page when
+//   reloads the face list, unloads this page and opens the privacy page when
 //   consent is still missing (isAgreeGdpr() false).
-// - canceled(): hides the page (edit mode only).
+// - closed(): unloads the page (edit mode only).
 // - quitRequested(): quits the application (the close icon in first-time mode).
-// The verify call goes through tolvo.js, so mainWindow.orvHostRoot must be set.
 Rectangle {
     id: page
     objectName: "companyPage"
     color: "#F3F5F9"
 
-    property bool editMode: false
+    property bool firstTime: true
     property string currentCompany: ""
     // How long the cloud has to answer, in milliseconds.
     property int verifyTimeout: 60000
 
     signal companyVerified(string company)
-    signal canceled()
+    signal closed()
     signal quitRequested()
 
     readonly property int maxNameLength: 30
@@ -52,7 +53,7 @@ Rectangle {
         verifyTimer.stop()
         pendingRequestId = ""
         busy = false
-        nameField.text = editMode ? currentCompany : ""
+        nameField.text = firstTime ? "" : currentCompany
         messageKind = ""
         nameField.forceActiveFocus()
     }
@@ -112,6 +113,9 @@ Rectangle {
             messageKind = "refused"
             return
         }
+        LocalDb.transaction(mainWindow.localStorage, function (tx) {
+            tx.executeSql("UPDATE user SET company = ?", [pendingName])
+        })
         companyVerified(pendingName)
     }
 
@@ -153,8 +157,8 @@ Rectangle {
         Text {
             objectName: "companyTitle"
             anchors { left: parent.left; top: parent.top; leftMargin: 32; topMargin: 28 }
-            text: page.editMode ? qsTr("Edit the company name") + tolvoTranslator.emptyString
-                                : qsTr("Enter a company name ") + tolvoTranslator.emptyString
+            text: page.firstTime ? qsTr("Enter a company name ") + tolvoTranslator.emptyString
+                                 : qsTr("Edit the company name") + tolvoTranslator.emptyString
             font.pixelSize: 22
             font.bold: true
             color: "#1F2330"
@@ -176,7 +180,7 @@ Rectangle {
                 anchors.fill: parent
                 hoverEnabled: true
                 cursorShape: Qt.PointingHandCursor
-                onClicked: page.editMode ? page.canceled() : page.quitRequested()
+                onClicked: page.firstTime ? page.quitRequested() : page.closed()
             }
         }
 
@@ -225,12 +229,12 @@ Rectangle {
 
             Button {
                 objectName: "companyCancelButton"
-                visible: page.editMode
+                visible: !page.firstTime
                 text: qsTr("Cancel") + tolvoTranslator.emptyString
                 font.pixelSize: 16
                 implicitWidth: 120
                 implicitHeight: 40
-                onClicked: page.canceled()
+                onClicked: page.closed()
             }
 
             Button {
