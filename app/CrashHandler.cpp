@@ -43,6 +43,8 @@ void copyText(char *dst, size_t size, const QByteArray &src)
     dst[n] = '\0';
 }
 
+struct CivilTime { long year; unsigned month, day, hour, minute, second, weekday; };
+
 // Minimal formatting without the C library's locale machinery.
 struct Buffer {
     char data[kPathMax * 2];
@@ -62,10 +64,10 @@ struct Buffer {
         while (n && len + 1 < sizeof(data))
             data[len++] = digits[--n];
     }
+    // yyyy-MM-dd, then the time of day with its own separators.
+    void putDateTime(const CivilTime &t, const char *beforeTime, const char *timeSeparator);
     const char *str() { data[len] = '\0'; return data; }
 };
-
-struct CivilTime { long year; unsigned month, day, hour, minute, second, weekday; };
 
 // Days-to-civil conversion (proleptic Gregorian), safe inside a signal handler.
 CivilTime civilFromEpoch(long long seconds)
@@ -88,6 +90,16 @@ CivilTime civilFromEpoch(long long seconds)
     t.month = mp < 10 ? mp + 3 : mp - 9;
     t.year = long(yoe + era * 400 + (t.month <= 2));
     return t;
+}
+
+void Buffer::putDateTime(const CivilTime &t, const char *beforeTime, const char *timeSeparator)
+{
+    putNumber(unsigned(t.year), 4);
+    put("-"); putNumber(t.month, 2);
+    put("-"); putNumber(t.day, 2);
+    put(beforeTime); putNumber(t.hour, 2);
+    put(timeSeparator); putNumber(t.minute, 2);
+    put(timeSeparator); putNumber(t.second, 2);
 }
 
 void writeAll(int fd, const char *data, size_t len)
@@ -152,12 +164,7 @@ void appendLogLine(const CivilTime &t, const char *dumpPath)
 {
     Buffer line;
     line.put("[(");
-    line.putNumber(unsigned(t.year), 4);
-    line.put("-"); line.putNumber(t.month, 2);
-    line.put("-"); line.putNumber(t.day, 2);
-    line.put(" "); line.putNumber(t.hour, 2);
-    line.put(":"); line.putNumber(t.minute, 2);
-    line.put(":"); line.putNumber(t.second, 2);
+    line.putDateTime(t, " ", ":");
     line.put(" "); line.put(g_dayNames[t.weekday]);
     line.put(") Critical:]: Application crash: ");
     line.put(dumpPath);
@@ -184,12 +191,7 @@ void onFatalSignal(int sig, siginfo_t *info, void *)
     Buffer path;
     path.put(g_logDir);
     path.put("/");
-    path.putNumber(unsigned(t.year), 4);
-    path.put("-"); path.putNumber(t.month, 2);
-    path.put("-"); path.putNumber(t.day, 2);
-    path.put("-"); path.putNumber(t.hour, 2);
-    path.put("-"); path.putNumber(t.minute, 2);
-    path.put("-"); path.putNumber(t.second, 2);
+    path.putDateTime(t, "-", "-");
     path.put(".dmp");
     const char *dumpPath = path.str();
 
