@@ -119,6 +119,9 @@ Rectangle {
         companyVerified(pendingName)
     }
 
+    // The main window hands over the mode and the company once the page is loaded.
+    onFirstTimeChanged: if (!busy) reset()
+    onCurrentCompanyChanged: if (!busy) reset()
     onVisibleChanged: if (visible) reset()
     Component.onCompleted: reset()
 
