@@ -8,8 +8,8 @@
 #include "app/TolvoPathAdm.h"
 #include "cloud/TolvoHttpAdm_Aliyun.h"
 #include "robotlink/AesEncrypt.h"
+#include "video/AgoraRtcEngine.h"
 
-#include <QCameraInfo>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDebug>
@@ -406,7 +406,9 @@ bool QTolvoCtrlApp::mutexTryLock(int timeout) { return m_mutex.tryLock(timeout);
 
 QString QTolvoCtrlApp::checkOs() { return QStringLiteral("win"); }
 
-bool QTolvoCtrlApp::hasCamera() { return !QCameraInfo::availableCameras().isEmpty(); }
+// The camera the video calls would use: a capture device, or the test
+// pattern the installation settings name.
+bool QTolvoCtrlApp::hasCamera() { return AgoraRtcEngine::hasLocalCamera(); }
 
 QString QTolvoCtrlApp::getAppVersion() { return QString::fromLatin1(kAppVersion); }
 

@@ -10,6 +10,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QJSValue>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlExpression>
 #include <QSet>
 
 namespace {
@@ -150,6 +153,25 @@ QJsonObject TestProbe::answer(const QJsonObject &request)
             return error("cannot write " + request["path"].toString());
         }
         return error("no visible window");
+    }
+    if (cmd == "eval") {
+        // A script expression in the scope of the first window made by QML:
+        // lets a test build a test window or call a service as a screen would.
+        for (QWindow *window : QGuiApplication::topLevelWindows()) {
+            QQmlContext *context = qmlContext(window);
+            if (!context)
+                continue;
+            QQmlExpression expression(context, window, request["expr"].toString());
+            QVariant value = expression.evaluate();
+            if (expression.hasError())
+                return error(expression.error().toString());
+            if (value.userType() == qMetaTypeId<QJSValue>())
+                value = value.value<QJSValue>().toVariant();
+            if (value.canConvert<QObject *>() && value.value<QObject *>())
+                value = value.value<QObject *>()->objectName();
+            return { { "ok", true }, { "value", QJsonValue::fromVariant(value) } };
+        }
+        return error("no window made by QML");
     }
     return error("unknown command " + cmd);
 }

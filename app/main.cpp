@@ -7,6 +7,8 @@
 #include "cloud/TolvoHttpAdm_Aliyun.h"
 #include "content/FileCopierAdm.h"
 #include "content/SortFilterProxyModel.h"
+#include "video/AVideoWidget.h"
+#include "video/AgoraRtcEngine.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -55,6 +57,7 @@ int main(int argc, char *argv[])
     const QString language = TolvoDBAdm::getInstance()->getAppLanguage();
     TolvoTranslator::getInstance()->installTranslator(language);
 
+    qmlRegisterType<AVideoWidget>("AVideoWidget", 1, 0, "AVideoWidget");
     qmlRegisterType<SortFilterProxyModel>("SortFilterProxyModel", 1, 0, "SortFilterProxyModel");
 
     int exitCode = 0;
@@ -64,6 +67,7 @@ int main(int argc, char *argv[])
         QQmlContext *context = engine.rootContext();
         context->setContextProperty("tolvoApp", &app);
         context->setContextProperty("tolvoPathAdm", TolvoPathAdm::getInstance());
+        context->setContextProperty("agoraRtcEngine", new AgoraRtcEngine(&app));
         context->setContextProperty("storagePath", QUrl::fromLocalFile(TolvoPathAdm::storageRoot()).toString());
         context->setContextProperty("tolvoTranslator", TolvoTranslator::getInstance());
         context->setContextProperty("tolvoDBAdm", TolvoDBAdm::getInstance());

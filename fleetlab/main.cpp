@@ -8,6 +8,8 @@
 #include "fleetlab/SimulatedRobot.h"
 #include "fleetlab/ViolationLog.h"
 #include "fleetlab/cloud/VendorCloud.h"
+#include "fleetlab/video/LabRobotMedia.h"
+#include "fleetlab/video/LabVideoSettings.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -16,6 +18,7 @@
 #include <QTimer>
 #include <QtDebug>
 #include <csignal>
+#include <gst/gst.h>
 #include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -72,6 +75,7 @@ void printBanner(const FleetConfig &fleet, const LabSettings &settings, quint16 
 
 int main(int argc, char *argv[])
 {
+    gst_init(&argc, &argv);
     qSetMessagePattern(QStringLiteral("%{time hh:mm:ss.zzz} fleet-lab %{type}: %{message}"));
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tolvo-fleet-lab"));
@@ -125,8 +129,16 @@ int main(int argc, char *argv[])
 
     const bool testMode = parser.isSet(testOption);
     const bool banner = parser.isSet(bannerOption);
+    QString videoMissing;
+    const LabVideoSettings videoSettings = LabVideoSettings::fromFile(parser.value(settingsOption), &videoMissing);
+    if (!videoMissing.isEmpty())
+        qWarning().noquote() << "the robots have no camera: the installation settings lack" << videoMissing;
     Fleet fleet(fleetConfig, settings, parser.value(stateOption),
-                [](const RobotConfig &) { return std::make_unique<NoRobotMedia>(); });
+                [&](const RobotConfig &robot) -> std::unique_ptr<RobotMedia> {
+                    if (!videoMissing.isEmpty())
+                        return std::make_unique<NoRobotMedia>();
+                    return std::make_unique<LabRobotMedia>(videoSettings, robot.sn);
+                });
 
     ControlServer control(&fleet);
     if (parser.isSet(controlOption)) {

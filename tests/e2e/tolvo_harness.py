@@ -28,6 +28,7 @@ SOURCE_DIR = os.environ.get("TOLVO_SOURCE_DIR", os.path.join(os.path.dirname(__f
 BIN_DIR = os.path.join(BUILD_DIR, "bin")
 CONSOLE = os.path.join(BIN_DIR, "tolvo-console")
 FLEET_LAB = os.path.join(BIN_DIR, "tolvo-fleet-lab")
+LAB_CAMERAS = os.path.join(BIN_DIR, "tolvo-lab-video")
 DEPLOY = os.path.join(SOURCE_DIR, "deploy")
 DEMO_FLEET = os.path.join(SOURCE_DIR, "fleetlab", "demo-fleet.json")
 
@@ -194,6 +195,13 @@ class Console:
 
     def windows(self):
         return self.probe.ask(cmd="windows")["windows"]
+
+    def eval(self, expression):
+        """Evaluates a QML script expression in the main window's scope."""
+        answer = self.probe.ask(cmd="eval", expr=expression)
+        if not answer["ok"]:
+            raise RuntimeError(answer["error"])
+        return answer.get("value")
 
     def grab(self, filename="window.png", window=None):
         path = os.path.join(self.scenario.dir, filename)
@@ -390,6 +398,27 @@ class Scenario:
         """What the fleet lab's vendor cloud has kept: verifications, piles, status and upload calls."""
         with open(os.path.join(self.dir, "fleet-lab", "vendor-cloud.json")) as f:
             return json.load(f)
+
+    def start_lab_cameras(self, channel, uid, count=1, mirror_port=0):
+        """Lab robots' cameras (uid, uid + 1, ...) publishing their test pattern
+        into a video channel. Write "stop", "start" or "quit" lines to the
+        returned process's stdin; its report lines go to lab-cameras.log."""
+        if not os.path.exists(self.settings_path):
+            self.write_settings()
+        args = [LAB_CAMERAS, "--settings", self.settings_path, "--channel", channel, "--uid", str(uid),
+                "--count", str(count), "--mirror-port", str(mirror_port)]
+        with open(os.path.join(self.dir, "lab-cameras.log"), "wb") as log:
+            process = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=log, stderr=subprocess.STDOUT,
+                                       start_new_session=True, env=self.env())
+        self.processes.append(process)
+        return process
+
+    def lab_cameras_log(self):
+        path = os.path.join(self.dir, "lab-cameras.log")
+        if not os.path.exists(path):
+            return ""
+        with open(path, errors="replace") as f:
+            return f.read()
 
     def start_console(self, *args, wait=True, **env):
         if not os.path.exists(self.settings_path):
