@@ -7,6 +7,7 @@
 #include "app/TolvoTranslator.h"
 #include "content/FileCopierAdm.h"
 #include "content/SortFilterProxyModel.h"
+#include "robotlink/AgoraSigEngine.h"
 #include "video/AVideoWidget.h"
 #include "video/AgoraRtcEngine.h"
 
@@ -67,6 +68,7 @@ int main(int argc, char *argv[])
         QQmlContext *context = engine.rootContext();
         context->setContextProperty("tolvoApp", &app);
         context->setContextProperty("tolvoPathAdm", TolvoPathAdm::getInstance());
+        context->setContextProperty("agoraSigEngine", AgoraSigEngine::getInstance());
         context->setContextProperty("agoraRtcEngine", new AgoraRtcEngine(&app));
         context->setContextProperty("storagePath", QUrl::fromLocalFile(TolvoPathAdm::storageRoot()).toString());
         context->setContextProperty("tolvoTranslator", TolvoTranslator::getInstance());
