@@ -154,24 +154,35 @@ QJsonObject TestProbe::answer(const QJsonObject &request)
         }
         return error("no visible window");
     }
+    // A script expression in the scope of the object named "name" (as its own
+    // bindings would see it), or of the first window made by QML: lets a test
+    // read interface state, build a test window or act as a screen would.
     if (cmd == "eval") {
-        // A script expression in the scope of the first window made by QML:
-        // lets a test build a test window or call a service as a screen would.
-        for (QWindow *window : QGuiApplication::topLevelWindows()) {
-            QQmlContext *context = qmlContext(window);
-            if (!context)
-                continue;
-            QQmlExpression expression(context, window, request["expr"].toString());
-            QVariant value = expression.evaluate();
-            if (expression.hasError())
-                return error(expression.error().toString());
-            if (value.userType() == qMetaTypeId<QJSValue>())
-                value = value.value<QJSValue>().toVariant();
-            if (value.canConvert<QObject *>() && value.value<QObject *>())
-                value = value.value<QObject *>()->objectName();
-            return { { "ok", true }, { "value", QJsonValue::fromVariant(value) } };
+        QObject *scope = nullptr;
+        if (request.contains("name")) {
+            const QList<QObject *> objects = findAll(request["name"].toString());
+            if (objects.isEmpty())
+                return error("no object named " + request["name"].toString());
+            scope = objects.first();
+        } else {
+            for (QWindow *window : QGuiApplication::topLevelWindows())
+                if (qmlContext(window)) {
+                    scope = window;
+                    break;
+                }
         }
-        return error("no window made by QML");
+        QQmlContext *context = scope ? qmlContext(scope) : nullptr;
+        if (!context)
+            return error("no QML context to evaluate in");
+        QQmlExpression expression(context, scope, request["expr"].toString());
+        QVariant value = expression.evaluate();
+        if (expression.hasError())
+            return error(expression.error().toString());
+        if (value.userType() == qMetaTypeId<QJSValue>())
+            value = value.value<QJSValue>().toVariant();
+        if (value.canConvert<QObject *>() && value.value<QObject *>())
+            value = value.value<QObject *>()->objectName();
+        return { { "ok", true }, { "value", QJsonValue::fromVariant(value) } };
     }
     return error("unknown command " + cmd);
 }

@@ -1,4 +1,5 @@
 #include "app/CrashHandler.h"
+#include "app/InstallationLinks.h"
 #include "app/QTolvoCtrlApp.h"
 #include "app/TestProbe.h"
 #include "app/TolvoDBAdm.h"
@@ -75,6 +76,8 @@ int main(int argc, char *argv[])
         context->setContextProperty("tolvoDBAdm", TolvoDBAdm::getInstance());
         context->setContextProperty("fileCopierAdm", new FileCopierAdm(&app));
         context->setContextProperty("tolvoHttpAdm", TolvoHttpAdm_Aliyun::getInstance());
+        // Beyond the console's published services: the vendor web addresses of the installation.
+        context->setContextProperty("installationLinks", new InstallationLinks(&app));
 
         engine.load(QUrl(QStringLiteral("qrc:/ui/main.qml")));
         TestProbe::startIfRequested(&app);

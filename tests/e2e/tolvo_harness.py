@@ -196,9 +196,13 @@ class Console:
     def windows(self):
         return self.probe.ask(cmd="windows")["windows"]
 
-    def eval(self, expression):
-        """Evaluates a QML script expression in the main window's scope."""
-        answer = self.probe.ask(cmd="eval", expr=expression)
+    def eval(self, expression, name=None):
+        """Evaluates a QML script expression in the main window's scope, or in
+        that of the item whose objectName is NAME."""
+        request = dict(cmd="eval", expr=expression)
+        if name is not None:
+            request["name"] = name
+        answer = self.probe.ask(**request)
         if not answer["ok"]:
             raise RuntimeError(answer["error"])
         return answer.get("value")
@@ -290,8 +294,9 @@ class Scenario:
         """The interface's local database, found by its version as the console finds it."""
         for ini in sorted(glob.glob(os.path.join(self.storage_root, "Databases", "*.ini")), key=str.lower):
             parser = configparser.ConfigParser()
-            parser.read_string("[top]\n" + open(ini).read())
-            if parser["top"].get("version", "") == "1.0.6":
+            with open(ini) as f:
+                parser.read_string("[top]\n" + f.read())
+            if any(parser[section].get("version", "") == "1.0.6" for section in parser.sections()):
                 return sqlite3.connect(ini[:-4] + ".sqlite")
         raise FileNotFoundError("no local database under " + self.storage_root)
 

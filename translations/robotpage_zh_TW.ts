@@ -1,0 +1,88 @@
+<?xml version='1.0' encoding='utf-8'?>
+<TS version="2.1" language="zh_TW">
+<context>
+    <name>ContactUsPage</name>
+    <message>
+        <source>Contact Us</source>
+        <translation>聯絡我們</translation>
+    </message>
+    <message>
+        <source>After-sales Service(Mainland China)</source>
+        <translation>售後服務（中國大陸）</translation>
+    </message>
+    <message>
+        <source>Hotline:</source>
+        <translation>服務專線：</translation>
+    </message>
+    <message>
+        <source>E-mail:</source>
+        <translation>電子郵件：</translation>
+    </message>
+    <message>
+        <source>WeChat Official Account:</source>
+        <translation>微信公眾號：</translation>
+    </message>
+    <message>
+        <source>After-sales Service(Excluding Mainland China)</source>
+        <translation>售後服務（中國大陸以外）</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+</context>
+<context>
+    <name>SettingPage</name>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>語言</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>英語</translation>
+    </message>
+    <message>
+        <source>Thai</source>
+        <translation>泰語</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>Check for update</source>
+        <translation>檢查更新</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+</context>
+<context>
+    <name>docItemPage</name>
+    <message>
+        <source>隐私协议</source>
+        <translation>隱私協議</translation>
+    </message>
+    <message>
+        <source>服务条款</source>
+        <translation>服務條款</translation>
+    </message>
+    <message>
+        <source>不同意</source>
+        <translation>不同意</translation>
+    </message>
+    <message>
+        <source>同意</source>
+        <translation>同意</translation>
+    </message>
+</context>
+</TS>
