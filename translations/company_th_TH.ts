@@ -4,52 +4,52 @@
 <context>
     <name>CompanyPage</name>
     <message>
-        <location filename="../ui/company/CompanyPage.qml" line="63"/>
+        <location filename="../ui/company/CompanyPage.qml" line="65"/>
         <source>No more than 30 characters</source>
         <translation>ไม่เกิน 30 ตัวอักษร</translation>
     </message>
     <message>
-        <location filename="../ui/company/CompanyPage.qml" line="64"/>
+        <location filename="../ui/company/CompanyPage.qml" line="66"/>
         <source>Invalid characters</source>
         <translation>มีอักขระที่ไม่ถูกต้อง</translation>
     </message>
     <message>
-        <location filename="../ui/company/CompanyPage.qml" line="65"/>
+        <location filename="../ui/company/CompanyPage.qml" line="67"/>
         <source>Timeout! Please check the network connection.</source>
         <translation>หมดเวลา! โปรดตรวจสอบการเชื่อมต่อเครือข่าย</translation>
     </message>
     <message>
-        <location filename="../ui/company/CompanyPage.qml" line="66"/>
+        <location filename="../ui/company/CompanyPage.qml" line="68"/>
         <source>Please enter the company name. Call the customer service if you forgot</source>
         <translation>โปรดป้อนชื่อบริษัท หากลืม โปรดติดต่อฝ่ายบริการลูกค้า</translation>
     </message>
     <message>
-        <location filename="../ui/company/CompanyPage.qml" line="161"/>
+        <location filename="../ui/company/CompanyPage.qml" line="167"/>
         <source>Edit the company name</source>
         <translation>แก้ไขชื่อบริษัท</translation>
     </message>
     <message>
-        <location filename="../ui/company/CompanyPage.qml" line="160"/>
+        <location filename="../ui/company/CompanyPage.qml" line="166"/>
         <source>Enter a company name </source>
         <translation>ป้อนชื่อบริษัท</translation>
     </message>
     <message>
-        <location filename="../ui/company/CompanyPage.qml" line="199"/>
+        <location filename="../ui/company/CompanyPage.qml" line="192"/>
         <source>Enter company name please</source>
         <translation>โปรดป้อนชื่อบริษัท</translation>
     </message>
     <message>
-        <location filename="../ui/company/CompanyPage.qml" line="233"/>
+        <location filename="../ui/company/CompanyPage.qml" line="227"/>
         <source>Cancel</source>
         <translation>ยกเลิก</translation>
     </message>
     <message>
-        <location filename="../ui/company/CompanyPage.qml" line="243"/>
+        <location filename="../ui/company/CompanyPage.qml" line="235"/>
         <source>Save</source>
         <translation>บันทึก</translation>
     </message>
     <message>
-        <location filename="../ui/company/CompanyPage.qml" line="279"/>
+        <location filename="../ui/company/CompanyPage.qml" line="248"/>
         <source>Verifying...</source>
         <translation>กำลังตรวจสอบ...</translation>
     </message>

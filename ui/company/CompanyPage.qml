@@ -1,7 +1,9 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import "../common"
 import "../common/LocalDb.js" as LocalDb
+import "../common/Theme.js" as Theme
 import "../common/tolvo.js" as Tolvo
 
 // The company page: the operator names the company whose channel the console
@@ -24,7 +26,7 @@ import "../common/tolvo.js" as Tolvo
 Rectangle {
     id: page
     objectName: "companyPage"
-    color: "#F3F5F9"
+    color: Theme.windowBackground
 
     property bool firstTime: true
     property string currentCompany: ""
@@ -122,6 +124,7 @@ Rectangle {
     // The main window hands over the mode and the company once the page is loaded.
     onFirstTimeChanged: if (!busy) reset()
     onCurrentCompanyChanged: if (!busy) reset()
+    onThaiModeChanged: checkName(false)
     onVisibleChanged: if (visible) reset()
     Component.onCompleted: reset()
 
@@ -153,38 +156,25 @@ Rectangle {
         anchors.centerIn: parent
         width: 560
         height: 340
-        radius: 12
-        color: "#FFFFFF"
-        border.color: "#E3E6ED"
+        radius: Theme.radiusLarge
+        color: Theme.surface
+        border.color: Theme.border
 
         Text {
             objectName: "companyTitle"
             anchors { left: parent.left; top: parent.top; leftMargin: 32; topMargin: 28 }
             text: page.firstTime ? qsTr("Enter a company name ") + tolvoTranslator.emptyString
                                  : qsTr("Edit the company name") + tolvoTranslator.emptyString
-            font.pixelSize: 22
+            font.pixelSize: Theme.fontHeadline - 2
             font.bold: true
-            color: "#1F2330"
+            color: Theme.textPrimary
         }
 
-        Text {
-            id: closeIcon
+        IconButton {
             objectName: "companyCloseButton"
-            anchors { right: parent.right; top: parent.top; rightMargin: 18; topMargin: 14 }
-            width: 36
-            height: 36
-            text: "\u2715"
-            font.pixelSize: 20
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            color: closeArea.containsMouse ? "#1F2330" : "#6B7080"
-            MouseArea {
-                id: closeArea
-                anchors.fill: parent
-                hoverEnabled: true
-                cursorShape: Qt.PointingHandCursor
-                onClicked: page.firstTime ? page.quitRequested() : page.closed()
-            }
+            anchors { right: parent.right; top: parent.top; rightMargin: 16; topMargin: 16 }
+            iconName: "x"
+            onClicked: page.firstTime ? page.quitRequested() : page.closed()
         }
 
         ColumnLayout {
@@ -197,7 +187,7 @@ Rectangle {
                 objectName: "companyNameField"
                 Layout.fillWidth: true
                 Layout.preferredHeight: 44
-                font.pixelSize: 18
+                font.pixelSize: Theme.fontTitle
                 selectByMouse: true
                 placeholderText: qsTr("Enter company name please") + tolvoTranslator.emptyString
                 property bool cutting: false
@@ -220,8 +210,8 @@ Rectangle {
                 Layout.preferredHeight: 48
                 text: page.messageText(page.messageKind)
                 wrapMode: Text.WordWrap
-                font.pixelSize: 15
-                color: "#E5484D"
+                font.pixelSize: Theme.fontLabel
+                color: Theme.danger
             }
         }
 
@@ -230,60 +220,31 @@ Rectangle {
             anchors { right: parent.right; bottom: parent.bottom; rightMargin: 32; bottomMargin: 28 }
             spacing: 14
 
-            Button {
+            TolvoButton {
                 objectName: "companyCancelButton"
+                kind: "secondary"
                 visible: !page.firstTime
                 text: qsTr("Cancel") + tolvoTranslator.emptyString
-                font.pixelSize: 16
                 implicitWidth: 120
                 implicitHeight: 40
                 onClicked: page.closed()
             }
 
-            Button {
-                id: saveButton
+            TolvoButton {
                 objectName: "companySaveButton"
                 text: qsTr("Save") + tolvoTranslator.emptyString
-                font.pixelSize: 16
                 implicitWidth: 120
                 implicitHeight: 40
                 enabled: page.nameAccepted && !page.busy
-                opacity: enabled ? 1.0 : 0.7
-                palette.button: "#4184F4"
-                palette.buttonText: "#FFFFFF"
+                opacity: nameField.text.length === 0 ? 0.7 : 1.0
                 onClicked: page.save()
             }
         }
     }
 
-    Rectangle {
+    TolvoBusy {
         objectName: "companyBusy"
-        anchors.fill: parent
-        visible: page.busy
-        color: "#66000000"
-        MouseArea {
-            anchors.fill: parent
-        }
-        Rectangle {
-            anchors.centerIn: parent
-            width: 240
-            height: 150
-            radius: 12
-            color: "#FFFFFF"
-            Column {
-                anchors.centerIn: parent
-                spacing: 14
-                BusyIndicator {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    running: page.busy
-                }
-                Text {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: qsTr("Verifying...") + tolvoTranslator.emptyString
-                    color: "#1F2330"
-                    font.pixelSize: 18
-                }
-            }
-        }
+        running: page.busy
+        tip: qsTr("Verifying...") + tolvoTranslator.emptyString
     }
 }
