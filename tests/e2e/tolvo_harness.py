@@ -228,7 +228,9 @@ class Console:
         item = self.wait_visible(name)
         x = item["x"] + (dx if dx is not None else item["w"] // 2)
         y = item["y"] + (dy if dy is not None else item["h"] // 2)
-        self.scenario.xdotool("mousemove", "--sync", str(x), str(y))
+        # "mousemove --sync" waits for a motion that never comes when the pointer is already there.
+        if self.scenario.pointer() != (x, y):
+            self.scenario.xdotool("mousemove", "--sync", str(x), str(y))
         self.scenario.xdotool("click", str(button))
 
     def type_text(self, text):
@@ -442,6 +444,12 @@ class Scenario:
 
     def xdotool(self, *args):
         subprocess.run(["xdotool"] + list(args), env=self.x_env(), check=True)
+
+    def pointer(self):
+        shell = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=self.x_env(), check=True,
+                               capture_output=True, text=True).stdout
+        where = dict(line.split("=", 1) for line in shell.split())
+        return int(where["X"]), int(where["Y"])
 
     # --- ending ---
     def close(self, failed=False):
