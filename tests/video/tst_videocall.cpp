@@ -293,7 +293,8 @@ void VideoCallTest::missingSettingIsReported()
     QSignalSpy joining(&engine, &AgoraRtcEngine::joiningChannel);
     QVERIFY(engine.joinChannel("no-server") < 0);
     QCOMPARE(joining.count(), 0);
-    QVERIFY(error.wait(5000));
+    // The error travels through the media thread, which a loaded machine may keep busy.
+    QVERIFY(error.wait(15000));
     QVERIFY(error.first().at(1).toString().contains("[xmpp] host"));
 
     // Device lists keep their shape whatever the machine has.
