@@ -629,7 +629,7 @@ private slots:
     {
         QTest::addColumn<QString>("probeHost");
         QTest::addColumn<QString>("status");
-        QTest::newRow("resolvable") << "localhost" << "true";
+        QTest::newRow("resolvable") << "127.0.0.1" << "true";
         QTest::newRow("unresolvable") << "no-such-host.invalid" << "false";
         QTest::newRow("not configured") << "" << "false";
     }
