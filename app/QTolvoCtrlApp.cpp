@@ -6,6 +6,7 @@
 #include "app/PoolTaskWait.h"
 #include "app/TolvoLogAdm.h"
 #include "app/TolvoPathAdm.h"
+#include "cloud/TolvoHttpAdm_Aliyun.h"
 #include "robotlink/AesEncrypt.h"
 #include "video/AgoraRtcEngine.h"
 
@@ -103,6 +104,10 @@ QTolvoCtrlApp::QTolvoCtrlApp(int &argc, char **argv)
     } else {
         TolvoLogAdm::getInstance()->setMode(TolvoLogAdm::DefaultOutputMode);
     }
+
+    TolvoHttpAdm_Aliyun *http = TolvoHttpAdm_Aliyun::getInstance();
+    connect(http, &TolvoHttpAdm_Aliyun::onReceivedHttpMessage, this, &QTolvoCtrlApp::onReceivedHttpMessage);
+    connect(http, &TolvoHttpAdm_Aliyun::onDownloadProgress, this, &QTolvoCtrlApp::onDownloadProgress);
 
     qDebug() << "Application temp data path: " << root;
 

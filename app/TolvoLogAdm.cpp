@@ -6,10 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMutex>
 #include <QStandardPaths>
 #include <QTextCodec>
-#include <QTextStream>
 #include <atomic>
 
 namespace {
@@ -85,6 +85,25 @@ QString TolvoLogAdm::currentFilePath()
     }
 }
 
+bool TolvoLogAdm::openCurrentFile(QFile &file)
+{
+    // Opening for append and asking the open file its size costs one open and
+    // one fstat per line; full files are closed again and skipped.
+    for (;;) {
+        file.setFileName(fileName(m_index));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            // A file someone made read-only is made writable again.
+            file.setPermissions(file.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+                return false;
+        }
+        if (file.size() < kMaxFileSize)
+            return true;
+        file.close();
+        ++m_index;
+    }
+}
+
 QString TolvoLogAdm::formatLine(QtMsgType type, const QString &message)
 {
     const QString stamp = QStringLiteral("(%1)").arg(
@@ -101,15 +120,11 @@ void tolvoMessageHandler(QtMsgType type, const QMessageLogContext &, const QStri
     if (logger->m_mode != TolvoLogAdm::FileMode)
         return;
     const QString line = TolvoLogAdm::formatLine(type, message);
-    const QString path = logger->currentFilePath();
-    CrashHandler::setLogFilePath(path);
-    QFile file(path);
-    file.setPermissions(file.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    QFile file;
+    if (!logger->openCurrentFile(file))
         return;
-    QTextStream out(&file);
-    out.setCodec(QTextCodec::codecForLocale());
-    out << line << "\r\n";
-    out.flush();
+    CrashHandler::setLogFilePath(file.fileName());
+    static QTextCodec *const codec = QTextCodec::codecForLocale();
+    file.write(codec->fromUnicode(line + QStringLiteral("\r\n")));
     file.close();
 }

@@ -32,6 +32,7 @@ public:
 private:
     TolvoLogAdm();
     QString fileName(int index) const;
+    bool openCurrentFile(class QFile &file);
 
     int m_mode = DefaultOutputMode;
     QString m_directory;

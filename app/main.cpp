@@ -5,6 +5,7 @@
 #include "app/TolvoDBAdm.h"
 #include "app/TolvoPathAdm.h"
 #include "app/TolvoTranslator.h"
+#include "cloud/TolvoHttpAdm_Aliyun.h"
 #include "content/FileCopierAdm.h"
 #include "content/SortFilterProxyModel.h"
 #include "robotlink/AgoraSigEngine.h"
@@ -74,6 +75,7 @@ int main(int argc, char *argv[])
         context->setContextProperty("tolvoTranslator", TolvoTranslator::getInstance());
         context->setContextProperty("tolvoDBAdm", TolvoDBAdm::getInstance());
         context->setContextProperty("fileCopierAdm", new FileCopierAdm(&app));
+        context->setContextProperty("tolvoHttpAdm", TolvoHttpAdm_Aliyun::getInstance());
         // Beyond the console's published services: the vendor web addresses of the installation.
         context->setContextProperty("installationLinks", new InstallationLinks(&app));
 

@@ -7,6 +7,7 @@
 #include "fleetlab/LabSettings.h"
 #include "fleetlab/SimulatedRobot.h"
 #include "fleetlab/ViolationLog.h"
+#include "fleetlab/cloud/VendorCloud.h"
 #include "fleetlab/video/LabRobotMedia.h"
 #include "fleetlab/video/LabVideoSettings.h"
 
@@ -18,6 +19,7 @@
 #include <QtDebug>
 #include <csignal>
 #include <gst/gst.h>
+#include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -97,7 +99,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption bannerOption(QStringLiteral("banner"),
                                           QStringLiteral("Print the company and the robots' serials and binding "
                                                          "passwords for a new user (demo fleets only)."));
-    parser.addOptions({settingsOption, fleetOption, stateOption, controlOption, testOption, bannerOption});
+    const QCommandLineOption cloudOption(QStringLiteral("cloud-port"),
+                                         QStringLiteral("Also play the vendor's REST cloud over HTTPS on this port of "
+                                                        "127.0.0.1 (needs --state)."),
+                                         QStringLiteral("port"));
+    parser.addOptions({settingsOption, fleetOption, stateOption, controlOption, testOption, bannerOption, cloudOption});
     parser.process(app);
 
     if (!parser.isSet(settingsOption) || !parser.isSet(fleetOption)) {
@@ -147,6 +153,23 @@ int main(int argc, char *argv[])
             return 2;
         }
         qInfo().noquote() << QStringLiteral("control interface on http://127.0.0.1:%1/").arg(control.port());
+    }
+
+    std::unique_ptr<VendorCloud> cloud;
+    if (parser.isSet(cloudOption)) {
+        bool ok = false;
+        const uint port = parser.value(cloudOption).toUInt(&ok);
+        if (!ok || port > 65535 || !parser.isSet(stateOption)) {
+            qCritical().noquote() << "--cloud-port needs a port number and --state";
+            return 2;
+        }
+        cloud = std::make_unique<VendorCloud>(parser.value(settingsOption), parser.value(fleetOption),
+                                              parser.value(stateOption));
+        if (!cloud->start(quint16(port), &error)) {
+            qCritical().noquote() << "cannot start the vendor cloud:" << error;
+            return 2;
+        }
+        qInfo().noquote() << QStringLiteral("vendor cloud on https://127.0.0.1:%1/").arg(cloud->port());
     }
 
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) {

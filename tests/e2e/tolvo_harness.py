@@ -20,6 +20,7 @@ import subprocess
 import tempfile
 import time
 import urllib.error
+import urllib.parse
 import urllib.request
 
 BUILD_DIR = os.environ.get("TOLVO_BUILD_DIR", os.path.join(os.path.dirname(__file__), "..", "..", "build"))
@@ -242,7 +243,9 @@ class Console:
         item = self.wait_visible(name)
         x = item["x"] + (dx if dx is not None else item["w"] // 2)
         y = item["y"] + (dy if dy is not None else item["h"] // 2)
-        self.scenario.xdotool("mousemove", "--sync", str(x), str(y))
+        # "mousemove --sync" waits for a motion that never comes when the pointer is already there.
+        if self.scenario.pointer() != (x, y):
+            self.scenario.xdotool("mousemove", "--sync", str(x), str(y))
         self.scenario.xdotool("click", str(button))
 
     def type_text(self, text):
@@ -353,7 +356,8 @@ class Scenario:
         """Embedded-default settings, with groups={key: value} overriding or adding values."""
         port = self.xmpp_port or free_port()
         if not os.path.exists(self.settings_path):
-            subprocess.run([os.path.join(DEPLOY, "embedded-settings"), self.settings_path, str(port)], check=True)
+            subprocess.run([os.path.join(DEPLOY, "embedded-settings"), self.settings_path, str(port),
+                            str(free_port())], check=True)
         parser = configparser.ConfigParser(interpolation=None)
         parser.optionxform = str
         parser.read(self.settings_path)
@@ -392,15 +396,30 @@ class Scenario:
         port = free_port()
         args = [FLEET_LAB, "--settings", self.settings_path, "--fleet", fleet,
                 "--state", os.path.join(self.dir, "fleet-lab"), "--control", str(port)]
+        if self.cloud_port:
+            args += ["--cloud-port", str(self.cloud_port)]
         if test_mode:
             args.append("--test-mode")
         process = self.spawn(args + list(extra_args), "fleet-lab.log", env=self.env())
         wait_until(lambda: process.poll() is not None or port_open(port), 15.0, what="the fleet lab's control port")
         if process.poll() is not None:
             raise RuntimeError("the fleet lab ended early with %s" % process.returncode)
+        if self.cloud_port:
+            wait_for_port(self.cloud_port)
         self.fleet_lab = FleetLabControl(port, process)
         self.fleet_lab_strict = test_mode
         return self.fleet_lab
+
+    @property
+    def cloud_port(self):
+        """The fleet lab's vendor cloud port, as the settings' service URL names it (None without one)."""
+        url = self.settings().get("rest", "serviceUrl", fallback="")
+        return urllib.parse.urlsplit(url).port if url.startswith("https://127.0.0.1:") else None
+
+    def vendor_cloud_state(self):
+        """What the fleet lab's vendor cloud has kept: verifications, piles, status and upload calls."""
+        with open(os.path.join(self.dir, "fleet-lab", "vendor-cloud.json")) as f:
+            return json.load(f)
 
     def start_lab_cameras(self, channel, uid, count=1, mirror_port=0):
         """Lab robots' cameras (uid, uid + 1, ...) publishing their test pattern
@@ -440,6 +459,12 @@ class Scenario:
 
     def xdotool(self, *args):
         subprocess.run(["xdotool"] + list(args), env=self.x_env(), check=True)
+
+    def pointer(self):
+        shell = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=self.x_env(), check=True,
+                               capture_output=True, text=True).stdout
+        where = dict(line.split("=", 1) for line in shell.split())
+        return int(where["X"]), int(where["Y"])
 
     # --- ending ---
     def close(self, failed=False):

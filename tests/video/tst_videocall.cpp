@@ -293,7 +293,8 @@ void VideoCallTest::missingSettingIsReported()
     QSignalSpy joining(&engine, &AgoraRtcEngine::joiningChannel);
     QVERIFY(engine.joinChannel("no-server") < 0);
     QCOMPARE(joining.count(), 0);
-    QVERIFY(error.wait(5000));
+    // The media thread raises the error, possibly before a wait() could begin.
+    QTRY_VERIFY_WITH_TIMEOUT(error.count() > 0, 15000);
     QVERIFY(error.first().at(1).toString().contains("[xmpp] host"));
 
     // Device lists keep their shape whatever the machine has.

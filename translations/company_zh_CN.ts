@@ -1,0 +1,57 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>CompanyPage</name>
+    <message>
+        <location filename="../ui/company/CompanyPage.qml" line="65"/>
+        <source>No more than 30 characters</source>
+        <translation>不能超过30个字符</translation>
+    </message>
+    <message>
+        <location filename="../ui/company/CompanyPage.qml" line="66"/>
+        <source>Invalid characters</source>
+        <translation>包含无效字符</translation>
+    </message>
+    <message>
+        <location filename="../ui/company/CompanyPage.qml" line="67"/>
+        <source>Timeout! Please check the network connection.</source>
+        <translation>超时！请检查网络连接。</translation>
+    </message>
+    <message>
+        <location filename="../ui/company/CompanyPage.qml" line="68"/>
+        <source>Please enter the company name. Call the customer service if you forgot</source>
+        <translation>请输入公司名称。如果忘记了，请联系客服</translation>
+    </message>
+    <message>
+        <location filename="../ui/company/CompanyPage.qml" line="167"/>
+        <source>Edit the company name</source>
+        <translation>修改公司名称</translation>
+    </message>
+    <message>
+        <location filename="../ui/company/CompanyPage.qml" line="166"/>
+        <source>Enter a company name </source>
+        <translation>输入公司名称</translation>
+    </message>
+    <message>
+        <location filename="../ui/company/CompanyPage.qml" line="192"/>
+        <source>Enter company name please</source>
+        <translation>请输入公司名称</translation>
+    </message>
+    <message>
+        <location filename="../ui/company/CompanyPage.qml" line="227"/>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <location filename="../ui/company/CompanyPage.qml" line="235"/>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <location filename="../ui/company/CompanyPage.qml" line="248"/>
+        <source>Verifying...</source>
+        <translation>正在验证...</translation>
+    </message>
+</context>
+</TS>
