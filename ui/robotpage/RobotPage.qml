@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import "../common"
 import "../common/Theme.js" as Theme
 
 // The console's home page: the list of bound robots on the left and, in the
