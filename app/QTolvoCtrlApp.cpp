@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QHostAddress>
 #include <QNetworkInterface>
 #include <QScreen>
 #include <QTime>
@@ -389,6 +390,11 @@ QString QTolvoCtrlApp::Aliyun_getObjectUrl(QString obj)
 
 bool QTolvoCtrlApp::isOnline()
 {
+    // With the messaging server on this machine (the embedded default) the
+    // robots are reachable without any outside network.
+    const QString messagingHost = InstallationSettings::instance().text("xmpp", "host");
+    if (messagingHost == QLatin1String("localhost") || QHostAddress(messagingHost).isLoopback())
+        return true;
     for (const QNetworkInterface &iface : QNetworkInterface::allInterfaces()) {
         const auto flags = iface.flags();
         if (flags.testFlag(QNetworkInterface::IsUp) && flags.testFlag(QNetworkInterface::IsRunning)

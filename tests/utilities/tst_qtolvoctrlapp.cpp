@@ -236,6 +236,20 @@ private slots:
             QCOMPARE(app()->Qiniu_uploadBucket(), bucket);
     }
 
+    void onlineWithTheMessagingServerOnThisMachine_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::newRow("IPv4 loopback") << QByteArray("[xmpp]\nhost=127.0.0.1\n");
+        QTest::newRow("IPv6 loopback") << QByteArray("[xmpp]\nhost=::1\n");
+        QTest::newRow("localhost") << QByteArray("[xmpp]\nhost=localhost\n");
+    }
+    void onlineWithTheMessagingServerOnThisMachine()
+    {
+        QFETCH(QByteArray, settings);
+        writeSettings(settings);
+        QVERIFY(app()->isOnline());
+    }
+
     void copyFile_data()
     {
         QTest::addColumn<bool>("sourceExists");
