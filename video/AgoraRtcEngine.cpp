@@ -2,6 +2,7 @@
 
 #include "app/InstallationSettings.h"
 #include "app/TolvoPathAdm.h"
+#include "app/XmppSignalingSettings.h"
 #include "video/AVideoWidget.h"
 #include "video/MediaChannelKey.h"
 #include "video/VideoRenderImpl.h"
@@ -9,7 +10,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
-#include <QHostAddress>
 #include <QRandomGenerator>
 #include <QUuid>
 
@@ -40,11 +40,6 @@ struct Released
 template<typename T>
 using SdkPtr = std::unique_ptr<T, Released<T>>;
 
-bool isLoopback(const QString &host)
-{
-    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
-}
-
 rtc::MediaServiceConfig readMediaServiceConfig()
 {
     const InstallationSettings &settings = InstallationSettings::instance();
@@ -58,19 +53,25 @@ rtc::MediaServiceConfig readMediaServiceConfig()
         }
         return value;
     };
-    config.xmppHost = required("xmpp", "host");
-    config.xmppPort = settings.text(QStringLiteral("xmpp"), QStringLiteral("port"), QStringLiteral("5222")).toInt();
-    config.xmppDomain = required("xmpp", "domain");
-    config.roomService = required("xmpp", "roomService");
-    const QString tls = settings.text(QStringLiteral("xmpp"), QStringLiteral("tls"), QStringLiteral("required"));
-    config.tlsRequired = tls != QLatin1String("optional");
-    if (!config.tlsRequired && !isLoopback(config.xmppHost)) {
-        qWarning() << "AgoraRtcEngine::AgoraRtcEngine" << "[xmpp] tls optional is only honoured on loopback;"
-                   << "TLS is required for" << config.xmppHost;
-        config.tlsRequired = true;
+    // The same messaging server as the robot link, read by the same rules.
+    const XmppSignalingSettings xmpp = XmppSignalingSettings::fromInstallation();
+    const std::pair<const char *, bool> xmppValues[] = { { "host", !xmpp.host.isEmpty() },
+                                                         { "port", xmpp.port > 0 },
+                                                         { "domain", !xmpp.domain.isEmpty() },
+                                                         { "roomService", !xmpp.roomService.isEmpty() } };
+    for (const auto &[key, present] : xmppValues) {
+        if (present)
+            continue;
+        if (config.missingSettings.isEmpty())
+            config.missingMessage = settings.missingMessage(QStringLiteral("xmpp"), QLatin1String(key));
+        config.missingSettings << QStringLiteral("[xmpp] %1").arg(QLatin1String(key));
     }
-    config.registerOnFirstLogin =
-        settings.text(QStringLiteral("xmpp"), QStringLiteral("registerOnFirstLogin")) == QLatin1String("true");
+    config.xmppHost = xmpp.host;
+    config.xmppPort = xmpp.port;
+    config.xmppDomain = xmpp.domain;
+    config.roomService = xmpp.roomService;
+    config.tlsRequired = xmpp.tlsRequired;
+    config.registerOnFirstLogin = xmpp.registerOnFirstLogin;
     config.account = required("rtc", "account");
     config.password = required("rtc", "password");
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "robotlink/SignalingSdk.h"
-#include "robotlink/xmpp/XmppSignalingSettings.h"
+#include "app/XmppSignalingSettings.h"
 
 #include <QAbstractSocket>
 #include <QHash>

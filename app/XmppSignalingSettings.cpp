@@ -1,4 +1,4 @@
-#include "robotlink/xmpp/XmppSignalingSettings.h"
+#include "app/XmppSignalingSettings.h"
 
 #include "app/InstallationSettings.h"
 

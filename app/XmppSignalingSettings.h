@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// The [xmpp] group of the installation settings.
+// The [xmpp] group of the installation settings: the messaging server that
+// carries the robot link and the video channels' signalling.
 struct XmppSignalingSettings
 {
     QString host;
