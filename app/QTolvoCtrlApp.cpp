@@ -6,6 +6,7 @@
 #include "app/PoolTaskWait.h"
 #include "app/TolvoLogAdm.h"
 #include "app/TolvoPathAdm.h"
+#include "app/TolvoTranslator.h"
 #include "cloud/TolvoHttpAdm_Aliyun.h"
 #include "robotlink/AesEncrypt.h"
 #include "video/AgoraRtcEngine.h"
@@ -51,20 +52,6 @@ QString utf8UpToZero(const QByteArray &bytes)
 {
     const int end = bytes.indexOf('\0');
     return QString::fromUtf8(end < 0 ? bytes : bytes.left(end));
-}
-
-// The translation service is a child of the application object; it knows
-// whether the interface is Chinese.
-bool isChineseInterface(QObject *app)
-{
-    for (QObject *child : app->children()) {
-        if (qstrcmp(child->metaObject()->className(), "TolvoTranslator") != 0)
-            continue;
-        bool chinese = false;
-        QMetaObject::invokeMethod(child, "isSimpleCN", Qt::DirectConnection, Q_RETURN_ARG(bool, chinese));
-        return chinese;
-    }
-    return false;
 }
 
 // The object-storage client answers these two queries. Until it is part of
@@ -151,7 +138,7 @@ int QTolvoCtrlApp::time(QString strTime)
 QString QTolvoCtrlApp::displayTime(QString time)
 {
     const QDateTime local = QDateTime::fromMSecsSinceEpoch(qint64(time.toULongLong()));
-    return local.toString(isChineseInterface(this) ? "yyyy-MM-dd hh:mm:ss" : "hh:mm:ss MM-dd-yyyy");
+    return local.toString(TolvoTranslator::getInstance()->isSimpleCN() ? "yyyy-MM-dd hh:mm:ss" : "hh:mm:ss MM-dd-yyyy");
 }
 
 // ---- Files and directories
@@ -268,7 +255,7 @@ int QTolvoCtrlApp::imageHeight(QString strImageFile)
     return size.isValid() ? size.height() : 0;
 }
 
-QString QTolvoCtrlApp::getLocalLanguagePath() { return applicationDirPath() + "/languages"; }
+QString QTolvoCtrlApp::getLocalLanguagePath() { return TolvoTranslator::languagePath(); }
 
 QString QTolvoCtrlApp::getLocalMapPath() { return TolvoPathAdm::storageRoot() + "/maps"; }
 
